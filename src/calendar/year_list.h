@@ -1,0 +1,23 @@
+// Dates the database rules for the current year. Tested by tests/calendar/year_list_test.cc.
+#pragma once
+
+#include "settings/run_state.h"
+
+namespace feston {
+
+/// Builds run.year_list and run.default_pool from the loaded records, then
+/// appends the moveable feasts of the year.
+void BuildYearList(RunState& run);
+
+void AddFixedDate(RunState& run, const HolidayRecord& record);
+void AddWeekdayInMonth(RunState& run, const HolidayRecord& record);
+void AddNthWeekday(RunState& run, const HolidayRecord& record);
+void AddLastWeekday(RunState& run, const HolidayRecord& record);
+void AddPoolScreen(RunState& run, const HolidayRecord& record);
+
+/// Moves a just-appended entry one month earlier.
+void RollMonthBack(const RunState& run, HolidayEntry& entry);
+/// Moves a just-appended entry one or two months later.
+void RollMonthForward(const RunState& run, HolidayEntry& entry);
+
+}  // namespace feston

@@ -1,0 +1,67 @@
+#include "driver/run_driver.h"
+
+#include <memory>
+
+#include "calendar/calendar_math.h"
+#include "calendar/year_list.h"
+#include "driver/failure.h"
+#include "driver/text.h"
+#include "report/banner.h"
+#include "report/holiday_listing.h"
+#include "settings/config_file.h"
+#include "settings/holiday_database.h"
+#include "settings/run_state.h"
+#include "swap/screen_install.h"
+#include "swap/screen_selection.h"
+
+namespace feston {
+
+std::string JoinArguments(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) {
+      line += ' ';
+    }
+    line += argv[i];
+  }
+  return line;
+}
+
+bool IsListingRun(std::string_view command_line) {
+  // Only the space character is skipped; a tab before the switch is text.
+  std::size_t start = 0;
+  while (start < command_line.size() && command_line[start] == ' ') {
+    ++start;
+  }
+  std::string_view tail = command_line.substr(start);
+  const std::size_t cut = tail.find_first_of(std::string_view("\r\0", 2));
+  if (cut != std::string_view::npos) {
+    tail = tail.substr(0, cut);
+  }
+  return UpperCase(tail.substr(0, 5)) == "-LIST";
+}
+
+int RunDriver(Platform& os, std::string_view command_line) {
+  // The tables are a few hundred KB: keep them off the stack.
+  auto run = std::make_unique<RunState>();
+  try {
+    os.console.ClearScreen();
+    ReadToday(*run, os);
+    ReadConfig(*run, os);
+    LoadDatabase(*run, os);
+    BuildYearList(*run);
+    if (IsListingRun(command_line)) {
+      ListHolidays(*run, os);
+    } else {
+      SelectTodayScreens(*run, os);
+      ShowBanner(*run, os);
+      InstallScreens(*run, os);
+    }
+  } catch (const Failure& failure) {
+    FailureTrap(*run, os.console, failure.code());
+    return failure.code();
+  }
+  return 0;
+}
+
+}  // namespace feston

@@ -1,0 +1,33 @@
+#include "driver/text.h"
+
+namespace feston {
+
+std::string StripSpaces(std::string_view text) {
+  std::string result;
+  for (char ch : text) {
+    if (ch != ' ') {
+      result += ch;
+    }
+  }
+  return result;
+}
+
+std::string TrimTrailingSpaces(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') {
+    --end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& ch : result) {
+    if (ch >= 'a' && ch <= 'z') {
+      ch = static_cast<char>(ch - 'a' + 'A');
+    }
+  }
+  return result;
+}
+
+}  // namespace feston

@@ -1,0 +1,18 @@
+// Small text helpers shared by several procedures. Tested by tests/driver/text_test.cc.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace feston {
+
+/// The text with every space character (code 32) removed; tabs stay.
+std::string StripSpaces(std::string_view text);
+
+/// The text without its trailing space characters.
+std::string TrimTrailingSpaces(std::string_view text);
+
+/// The text with a to z turned into A to Z; other bytes unchanged.
+std::string UpperCase(std::string_view text);
+
+}  // namespace feston

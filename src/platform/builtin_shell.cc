@@ -1,0 +1,241 @@
+#include "platform/builtin_shell.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "driver/failure.h"
+#include "driver/text.h"
+#include "platform/failure_codes.h"
+
+namespace feston {
+
+namespace {
+
+// What the interpreter says for a failure of the file layer.
+std::string FailureWords(int code) {
+  switch (code) {
+    case ErrFileNotFound:
+    case ErrPathNotFound:
+      return "File not found";
+    case ErrAccessDenied:
+    case ErrWriteProtected:
+      return "Access denied";
+    case ErrDiskFull:
+      return "Insufficient disk space";
+    case ErrBadFileName:
+      return "Invalid file name";
+    case ErrBadDrive:
+      return "Invalid drive specification";
+    default:
+      return "Error " + std::to_string(code) + " in command";
+  }
+}
+
+std::string ReadWhole(FileSystem& files, std::string_view name) {
+  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t got = file->Read(buffer, sizeof buffer);
+    if (got == 0) {
+      break;
+    }
+    bytes.append(buffer, got);
+  }
+  file->Close();
+  return bytes;
+}
+
+// Writes `bytes` to a new file beside `target` and moves it over the target,
+// so that a board never reads a half-written screen.
+void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes) {
+  std::string temp_name;
+  std::unique_ptr<File> temp = files.CreateTemporary(target, &temp_name);
+  try {
+    temp->Write(bytes);
+    temp->Close();
+    temp.reset();
+    files.Replace(temp_name, target);
+  } catch (const Failure&) {
+    temp.reset();
+    files.Remove(temp_name);
+    throw;
+  }
+}
+
+bool SameLetters(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+struct ZipArchive {
+  zip_t* zip = nullptr;
+  ~ZipArchive() {
+    if (zip != nullptr) {
+      zip_discard(zip);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> CommandWords(std::string_view command_line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool cut = false;
+  for (char ch : command_line) {
+    if (ch == ' ' || ch == '\t') {
+      if (!word.empty()) {
+        words.push_back(word);
+      }
+      word.clear();
+      cut = false;
+    } else if (ch == '\0') {
+      cut = true;
+    } else if (!cut) {
+      word += ch;
+    }
+  }
+  if (!word.empty()) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+void BuiltinShell::Say(std::string_view line) { console_.PrintText(line, Ending::kNewLine); }
+
+void BuiltinShell::RunCommand(std::string_view command_line) {
+  const std::vector<std::string> words = CommandWords(command_line);
+  if (words.empty()) {
+    return;
+  }
+  const std::string verb = UpperCase(words[0]);
+  // The interpreter's failures are its own: it reports them and the run goes on.
+  try {
+    if (verb == "DEL") {
+      Delete(words);
+    } else if (verb == "COPY") {
+      Copy(words);
+    } else if (verb == "PKUNZIP") {
+      Unzip(words);
+    } else {
+      Say("Bad command or file name");
+    }
+  } catch (const Failure& failure) {
+    Say(FailureWords(failure.code()));
+  }
+}
+
+void BuiltinShell::Delete(const std::vector<std::string>& words) {
+  if (words.size() != 2) {
+    Say(words.size() < 2 ? "Required parameter missing" : "Too many parameters");
+    return;
+  }
+  if (!files_.Exists(words[1])) {
+    Say("File not found");
+    return;
+  }
+  files_.Remove(words[1]);
+}
+
+void BuiltinShell::Copy(const std::vector<std::string>& words) {
+  if (words.size() != 3) {
+    Say(words.size() < 3 ? "Required parameter missing" : "Too many parameters");
+    return;
+  }
+  if (!files_.Exists(words[1])) {
+    Say("File not found - " + words[1]);
+    Say("        0 file(s) copied");
+    return;
+  }
+  WriteReplacing(files_, words[2], ReadWhole(files_, words[1]));
+  Say("        1 file(s) copied");
+}
+
+void BuiltinShell::Unzip(const std::vector<std::string>& words) {
+  if (words.size() != 5 || words[1] != "-en") {
+    Say("PKUNZIP: usage: PKUNZIP -en archive member directory");
+    return;
+  }
+  const std::string& archive_name = words[2];
+  const std::string& member = words[3];
+  std::string directory = words[4];
+  // The member is written under the name given; a name with a directory in
+  // it could land outside the target directory.
+  if (member.find_first_of("/\\:") != std::string::npos || member == "." || member == "..") {
+    Say("PKUNZIP: (E) bad file name: " + member);
+    return;
+  }
+  if (!files_.Exists(archive_name)) {
+    Say("PKUNZIP: (E) archive not found: " + archive_name);
+    return;
+  }
+  const std::string bytes = ReadWhole(files_, archive_name);
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  ZipArchive archive;
+  if (source != nullptr) {
+    archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (archive.zip == nullptr) {
+      zip_source_free(source);
+    }
+  }
+  zip_error_fini(&error);
+  if (archive.zip == nullptr) {
+    Say("PKUNZIP: (E) not a zip archive: " + archive_name);
+    return;
+  }
+
+  // Paths inside the archive are ignored, as the extractor's default is; an
+  // exact match of the name wins over one that differs only in case.
+  zip_int64_t found = -1;
+  const zip_int64_t count = zip_get_num_entries(archive.zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* entry = zip_get_name(archive.zip, i, 0);
+    if (entry == nullptr) {
+      continue;
+    }
+    const std::string base = BaseName(entry);
+    if (base == member) {
+      found = i;
+      break;
+    }
+    if (found < 0 && SameLetters(base, member)) {
+      found = i;
+    }
+  }
+  if (found < 0) {
+    Say("PKUNZIP: (W) no file(s) found: " + member);
+    return;
+  }
+
+  std::string content;
+  zip_file_t* file = zip_fopen_index(archive.zip, found, 0);
+  if (file == nullptr) {
+    Say("PKUNZIP: (E) cannot read " + member);
+    return;
+  }
+  char buffer[65536];
+  zip_int64_t got = 0;
+  while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  zip_fclose(file);
+  if (got < 0) {
+    Say("PKUNZIP: (E) damaged member: " + member);
+    return;
+  }
+
+  if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') {
+    directory += '\\';
+  }
+  WriteReplacing(files_, directory + member, content);
+  Say("  Inflating: " + member);
+}
+
+}  // namespace feston

@@ -1,0 +1,201 @@
+#include "platform/screen_model.h"
+
+#include "driver/failure.h"
+#include "platform/failure_codes.h"
+
+namespace feston {
+
+std::string ListStyleNumber(long value) {
+  std::string text = value < 0 ? "-" : " ";
+  text += std::to_string(value < 0 ? -value : value);
+  text += ' ';
+  return text;
+}
+
+int NextZoneStart(int column) {
+  for (int start = 1; start <= kScreenColumns; start += kZoneWidth) {
+    if (start > column) {
+      return start;
+    }
+  }
+  return 0;
+}
+
+ScreenModel::ScreenModel() { Clear(); }
+
+ScreenRow ScreenModel::BlankRow() const {
+  ScreenRow row;
+  row.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  return row;
+}
+
+void ScreenModel::Clear() {
+  cells_.fill(BlankRow());
+  row_ = 1;
+  column_ = 1;
+  just_wrapped_ = false;
+}
+
+void ScreenModel::SetColour(int fg, int bg) {
+  if (fg < 0 || fg > 15 || bg < 0 || bg > 7) {
+    Raise(ErrIllegalCall);
+  }
+  fg_ = fg;
+  bg_ = bg;
+}
+
+void ScreenModel::MoveCursor(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
+    Raise(ErrIllegalCall);
+  }
+  row_ = row;
+  column_ = column;
+  just_wrapped_ = false;
+}
+
+void ScreenModel::NewLine() {
+  column_ = 1;
+  if (row_ < kScreenRows) {
+    ++row_;
+    return;
+  }
+  scrolled_off_.push_back(cells_[0]);
+  ++scroll_count_;
+  for (int r = 0; r + 1 < kScreenRows; ++r) {
+    cells_[r] = cells_[r + 1];
+  }
+  cells_[kScreenRows - 1] = BlankRow();
+}
+
+void ScreenModel::PutChar(std::uint8_t ch) {
+  cells_[row_ - 1][column_ - 1] =
+      Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  just_wrapped_ = false;
+  if (column_ == kScreenColumns) {
+    NewLine();
+    just_wrapped_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void ScreenModel::Advance() {
+  const int zone = NextZoneStart(column_);
+  if (zone == 0) {
+    NewLine();
+    just_wrapped_ = false;
+    return;
+  }
+  while (column_ < zone) {
+    PutChar(' ');
+  }
+}
+
+void ScreenModel::Write(std::string_view text, Ending ending) {
+  for (char ch : text) {
+    PutChar(static_cast<std::uint8_t>(ch));
+  }
+  switch (ending) {
+    case Ending::kNewLine:
+      // A line that filled column 80 has already moved to the next line.
+      if (!just_wrapped_) {
+        NewLine();
+      }
+      just_wrapped_ = false;
+      break;
+    case Ending::kZone:
+      Advance();
+      break;
+    case Ending::kNone:
+      break;
+  }
+}
+
+void ScreenModel::WriteNumber(long value, Ending ending) { Write(ListStyleNumber(value), ending); }
+
+std::string ScreenModel::RowText(int row) const {
+  std::string text;
+  for (const Cell& cell : cells_[row - 1]) {
+    text += static_cast<char>(cell.ch);
+  }
+  return text;
+}
+
+std::deque<ScreenRow> ScreenModel::TakeScrolledOff() {
+  std::deque<ScreenRow> rows;
+  rows.swap(scrolled_off_);
+  return rows;
+}
+
+void ModelConsole::ClearScreen() {
+  screen_.Clear();
+  Refresh();
+}
+
+void ModelConsole::SetColour(int fg, int bg) { screen_.SetColour(fg, bg); }
+
+void ModelConsole::MoveCursor(int row, int column) {
+  screen_.MoveCursor(row, column);
+  Refresh();
+}
+
+void ModelConsole::PrintText(std::string_view text, Ending ending) {
+  screen_.Write(text, ending);
+  Refresh();
+}
+
+void ModelConsole::PrintNumber(long value, Ending ending) {
+  screen_.WriteNumber(value, ending);
+  Refresh();
+}
+
+std::string ModelConsole::PromptLine(std::string_view prompt) {
+  screen_.Write(prompt, Ending::kNone);
+  screen_.Write("? ", Ending::kNone);
+  Refresh();
+  std::string typed = ReadLine().value_or("");
+  screen_.Write(typed, Ending::kNewLine);
+  LineEchoed();
+  Refresh();
+  const std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return "";
+  }
+  const std::size_t last = typed.find_last_not_of(' ');
+  return typed.substr(first, last - first + 1);
+}
+
+void LinePrinter::PrintText(std::string_view text, Ending ending) {
+  std::string bytes(text);
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n') {
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+  }
+  switch (ending) {
+    case Ending::kNewLine:
+      bytes += "\r\n";
+      column_ = 1;
+      break;
+    case Ending::kZone: {
+      const int zone = NextZoneStart(column_);
+      if (zone == 0) {
+        bytes += "\r\n";
+        column_ = 1;
+      } else {
+        bytes.append(zone - column_, ' ');
+        column_ = zone;
+      }
+      break;
+    }
+    case Ending::kNone:
+      break;
+  }
+  Send(bytes);
+}
+
+void LinePrinter::PrintNumber(long value, Ending ending) { PrintText(ListStyleNumber(value), ending); }
+
+}  // namespace feston

@@ -1,0 +1,10 @@
+#include "report/banner.h"
+
+namespace feston {
+
+void ShowBanner(const RunState& run, Platform& os) {
+  (void)run;
+  (void)os;
+}
+
+}  // namespace feston

@@ -1,0 +1,96 @@
+// The shared record and table types of one run. Text fields are code page 437
+// bytes kept at their full fixed width.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace feston {
+
+constexpr int kNameWidth = 30;
+constexpr int kScreenFileWidth = 12;
+constexpr int kRecordSize = 56;
+
+// Rule types of a database record; other values take no part.
+enum RuleType : int {
+  RuleFixedDate = 1,
+  RuleWeekdayInMonth = 2,
+  RuleMoveableFeast = 3,
+  RulePoolScreen = 4,
+};
+
+constexpr int kStateOn = 0;
+
+/// One 56-byte record of FESTON.DAT, decoded field by field.
+struct HolidayRecord {
+  std::string name = std::string(kNameWidth, '\0');               // offset 0, 30 bytes
+  std::string screen_file = std::string(kScreenFileWidth, '\0');  // offset 30, 12 bytes
+  std::uint16_t unread = 0;                                       // offset 42, never interpreted
+  std::int16_t state = 0;                                         // offset 44
+  std::int16_t rule_type = 0;                                     // offset 46
+  std::int16_t month = 0;            // offset 48; in record 1 also the record count
+  std::int16_t day_or_weekday = 0;   // offset 50
+  std::int16_t offset_or_week = 0;   // offset 52
+  std::int16_t weekday_offset = 0;   // offset 54
+};
+
+/// One dated holiday of the current year. The date is not forced into the
+/// calendar: a rolled day may lie outside its month, and an undated feast
+/// has month 0 and day 0.
+struct HolidayEntry {
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::string name = std::string(kNameWidth, '\0');
+  std::string screen_file = std::string(kScreenFileWidth, '\0');
+  std::int16_t state = 0;
+};
+
+/// A screen chosen for today, or a default-pool screen. A never-filled
+/// choice holds NUL characters throughout and state 0.
+struct ScreenChoice {
+  std::string name = std::string(kNameWidth, '\0');
+  std::string screen_file = std::string(kScreenFileWidth, '\0');
+  std::int16_t state = 0;
+};
+
+/// Today's date, filled once by ReadToday.
+struct Today {
+  std::string date_text;  // "MM-DD-YYYY"
+  std::int16_t year = 0;
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::string weekday_name;
+};
+
+constexpr int kTargetCapacity = 3;
+constexpr int kConfigLineCount = 13;
+
+/// What FESTON.INI says. Paths always end in "\" after ReadConfig; the
+/// extensions are in capitals and begin with "." (empty when absent).
+struct Settings {
+  std::string board_name;
+  std::string source_path;
+  std::string target_path;
+  float sequence = 0;
+  float last = 0;
+  std::string archive_name;
+  std::string ansi_ext;   // compared in capitals
+  std::string ascii_ext;
+  // The extensions as the operator wrote them (with the "." put in front),
+  // used to spell the files the installation creates on a case-sensitive disk.
+  std::string ansi_ext_written;
+  std::string ascii_ext_written;
+  std::array<std::string, kTargetCapacity + 1> target_names;  // [0] unused
+  int target_count = 0;
+  std::array<std::string, kConfigLineCount + 1> config_lines;  // [0] unused
+};
+
+/// One row of the listing table: name (30 bytes), "MM/DD", state text.
+struct ListingRow {
+  std::string name;
+  std::string date_key;
+  std::string state_text;
+};
+
+}  // namespace feston

@@ -1,0 +1,10 @@
+#include "swap/screen_install.h"
+
+namespace feston {
+
+void InstallScreens(RunState& run, Platform& os) {
+  (void)run;
+  (void)os;
+}
+
+}  // namespace feston
