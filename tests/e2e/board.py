@@ -1,0 +1,195 @@
+"""Shared helpers of the end-to-end tests: a temporary board directory, the
+binary run on it at a set date (through faketime), and a real terminal (tmux).
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+import zipfile
+
+FESTON_BIN = os.environ.get("FESTON_BIN", os.path.join("build", "feston"))
+FESTON_SOURCE = os.environ.get("FESTON_SOURCE", os.getcwd())
+FESTON_BUILD = os.environ.get("FESTON_BUILD", os.path.join(FESTON_SOURCE, "build"))
+
+RECORD_SIZE = 56
+
+
+def field(text, width):
+    """A fixed-width text field: bytes padded with spaces (or cut)."""
+    if isinstance(text, str):
+        text = text.encode("cp437")
+    return text[:width].ljust(width, b" ")
+
+
+def record(name, screen_file, rule_type, month=0, day_or_weekday=0,
+           offset_or_week=0, weekday_offset=0, state=0, unread=0):
+    """One 56-byte database record, words least significant byte first."""
+    return (field(name, 30) + field(screen_file, 12) +
+            struct.pack("<Hhhhhhh", unread, state, rule_type, month,
+                        day_or_weekday, offset_or_week, weekday_offset))
+
+
+def empty_record():
+    return bytes(RECORD_SIZE)
+
+
+def database(records):
+    """FESTON.DAT bytes; record 1's month word is set to the record count
+    unless record 1 was given as bytes with its own count."""
+    data = b"".join(records)
+    return data
+
+
+def with_count(first_record, count):
+    """Record 1 with its month word replaced by `count`."""
+    return first_record[:48] + struct.pack("<h", count) + first_record[50:]
+
+
+class Result:
+    def __init__(self, completed):
+        self.status = completed.returncode
+        self.out = completed.stdout
+        self.err = completed.stderr
+
+    @property
+    def text(self):
+        return self.out.decode("utf-8", errors="replace")
+
+    def __repr__(self):
+        return "status %d\n--- stdout\n%s\n--- stderr\n%s" % (
+            self.status, self.text, self.err.decode("utf-8", errors="replace"))
+
+
+class Board:
+    """A temporary board directory that is removed again after the test."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="feston-board-")
+
+    def cleanup(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def mkdir(self, *parts):
+        os.makedirs(self.path(*parts), exist_ok=True)
+        return self.path(*parts)
+
+    def write(self, name, data):
+        if isinstance(data, str):
+            data = data.encode("cp437")
+        full = self.path(name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+        return full
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(self.path(name))
+
+    def listing(self, sub=""):
+        """Every file below the board (or below `sub`), relative, sorted."""
+        top = self.path(sub) if sub else self.dir
+        found = []
+        for root, _dirs, files in os.walk(top):
+            for f in files:
+                found.append(os.path.relpath(os.path.join(root, f), top))
+        return sorted(found)
+
+    def ini(self, lines):
+        """FESTON.INI with CR LF line ends."""
+        self.write("FESTON.INI", "".join(line + "\r\n" for line in lines))
+
+    def dat(self, records):
+        self.write("FESTON.DAT", b"".join(records))
+
+    def zip(self, name, members):
+        """A zip archive of {member name: bytes or text}."""
+        full = self.path(name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with zipfile.ZipFile(full, "w", zipfile.ZIP_DEFLATED) as z:
+            for member, data in members.items():
+                if isinstance(data, str):
+                    data = data.encode("cp437")
+                z.writestr(member, data)
+        return full
+
+    def run(self, *args, date="2026-12-25", stdin=b"", env=None, timeout=60,
+            binary=None):
+        """Runs the binary in the board directory on `date` (YYYY-MM-DD),
+        with standard output a pipe."""
+        full_env = dict(os.environ)
+        full_env.pop("FESTON_PRINTER", None)
+        full_env.setdefault("TZ", "UTC")
+        if env:
+            full_env.update(env)
+        command = ["faketime", date + " 12:00:00", binary or FESTON_BIN] + list(args)
+        completed = subprocess.run(command, cwd=self.dir, input=stdin,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=full_env, timeout=timeout)
+        return Result(completed)
+
+
+class BoardTest(unittest.TestCase):
+    """A test case with a fresh board in self.board."""
+
+    def setUp(self):
+        self.board = Board()
+        self.addCleanup(self.board.cleanup)
+
+
+class Terminal:
+    """The binary on a real 80 x 25 terminal (tmux), for what only a terminal shows."""
+
+    def __init__(self, cwd, args=(), date="2026-12-25", env=None, rows=25, columns=80):
+        self.session = "feston-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
+        full_env = dict(os.environ)
+        full_env.pop("FESTON_PRINTER", None)
+        full_env.setdefault("TZ", "UTC")
+        full_env["TERM"] = "xterm-256color"
+        full_env.setdefault("LANG", "C.UTF-8")
+        full_env["LC_ALL"] = "C.UTF-8"
+        if env:
+            full_env.update(env)
+        inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args))
+        # The shell keeps the pane open after the program ends, with its status shown.
+        shell_line = "cd '%s' && %s; echo; echo STATUS=$?; sleep 600" % (cwd, inner)
+        subprocess.run(["tmux", "-L", self.session, "-f", "/dev/null", "new-session", "-d",
+                        "-s", self.session, "-x", str(columns), "-y", str(rows),
+                        "sh", "-c", shell_line], check=True, env=full_env)
+
+    def send(self, *keys):
+        subprocess.run(["tmux", "-L", self.session, "send-keys", "-t", self.session] + list(keys),
+                       check=True)
+
+    def capture(self, escapes=False):
+        """The visible screen as a list of lines."""
+        command = ["tmux", "-L", self.session, "capture-pane", "-p", "-t", self.session]
+        if escapes:
+            command.append("-e")
+        out = subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout
+        return out.decode("utf-8", errors="replace").split("\n")
+
+    def wait_for(self, text, timeout=20):
+        """Waits until `text` is on the screen; returns the screen."""
+        deadline = time.time() + timeout
+        while True:
+            screen = self.capture()
+            if any(text in line for line in screen):
+                return screen
+            if time.time() > deadline:
+                raise AssertionError("%r did not appear; screen:\n%s" % (text, "\n".join(screen)))
+            time.sleep(0.05)
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.session, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
