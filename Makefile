@@ -16,7 +16,7 @@ deps:
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+demo: deps build
 	scripts/demo.sh $(BUILD)
 
 clean:
