@@ -1,7 +1,152 @@
 #include "calendar/year_list.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "calendar/calendar_math.h"
+#include "calendar/moveable_feasts.h"
+
 namespace feston {
 
-void BuildYearList(RunState& run) { (void)run; }
+namespace {
+
+// The number of days, 0 to 6, from weekday `weekday_from` forward to weekday
+// `weekday_to`.
+int DaysForward(int weekday_from, int weekday_to) {
+  if (weekday_to == weekday_from) {
+    return 0;
+  }
+  return weekday_to > weekday_from ? weekday_to - weekday_from : weekday_to + 7 - weekday_from;
+}
+
+// A date is carried into a neighbouring month at most once back, or at most
+// twice forward; a day still outside its month after that stays so.
+void ApplyMonthRolls(const RunState& run, HolidayEntry& entry) {
+  if (entry.day < 1) {
+    RollMonthBack(run, entry);
+  }
+  if (entry.day > DaysInMonth(run.today.year, entry.month)) {
+    RollMonthForward(run, entry);
+  }
+}
+
+void AppendDated(RunState& run, HolidayEntry entry) {
+  ApplyMonthRolls(run, entry);
+  AppendYearEntry(run, entry);
+}
+
+// One step forward: the day loses the length of the month it leaves.
+void StepMonthForward(int year, HolidayEntry& entry) {
+  const int leaving = entry.month;
+  int month = leaving + 1;
+  if (month > 12) {
+    month = 1;
+  }
+  entry.month = static_cast<std::int16_t>(month);
+  entry.day = static_cast<std::int16_t>(entry.day - DaysInMonth(year, leaving));
+}
+
+}  // namespace
+
+HolidayEntry EntryFor(const HolidayRecord& record, int month, int day) {
+  HolidayEntry entry;
+  entry.month = static_cast<std::int16_t>(month);
+  entry.day = static_cast<std::int16_t>(day);
+  entry.name = record.name;
+  entry.screen_file = record.screen_file;
+  entry.state = record.state;
+  return entry;
+}
+
+void AppendYearEntry(RunState& run, const HolidayEntry& entry) {
+  if (run.year_count >= kYearListCapacity) {
+    return;
+  }
+  ++run.year_count;
+  run.year_list[run.year_count] = entry;
+}
+
+void BuildYearList(RunState& run) {
+  run.year_count = 0;
+  run.pool_count = 0;
+  // The count comes from the database itself; never let it reach past the table.
+  const int count = std::min<int>(run.record_table[1].month, kRecordCapacity);
+  for (int n = 1; n <= count; ++n) {
+    const HolidayRecord& record = run.record_table[n];
+    switch (record.rule_type) {
+      case RuleFixedDate:
+        AddFixedDate(run, record);
+        break;
+      case RuleWeekdayInMonth:
+        AddWeekdayInMonth(run, record);
+        break;
+      case RuleMoveableFeast:
+        AddMoveableFeast(run, record, n);
+        break;
+      case RulePoolScreen:
+        AddPoolScreen(run, record);
+        break;
+      default:
+        break;
+    }
+  }
+  MergeFeastDates(run);
+}
+
+void AddFixedDate(RunState& run, const HolidayRecord& record) {
+  AppendDated(run, EntryFor(record, record.month, record.day_or_weekday + record.offset_or_week));
+}
+
+void AddWeekdayInMonth(RunState& run, const HolidayRecord& record) {
+  if (record.offset_or_week == 5) {
+    AddLastWeekday(run, record);
+  } else {
+    AddNthWeekday(run, record);
+  }
+}
+
+void AddNthWeekday(RunState& run, const HolidayRecord& record) {
+  const int first = DayOfWeek(run.today.year, record.month, 1);
+  // A week number other than 1 to 4 leaves the start day alone, so such a
+  // record is dated in the first week.
+  int start = 1;
+  WeekStartDay(record.offset_or_week, start);
+  const int day = start + DaysForward(first, record.day_or_weekday) + record.weekday_offset;
+  AppendDated(run, EntryFor(record, record.month, day));
+}
+
+void AddLastWeekday(RunState& run, const HolidayRecord& record) {
+  const int last = DaysInMonth(run.today.year, record.month);
+  const int last_weekday = DayOfWeek(run.today.year, record.month, last);
+  const int day = last - DaysForward(record.day_or_weekday, last_weekday) + record.weekday_offset;
+  AppendDated(run, EntryFor(record, record.month, day));
+}
+
+void AddPoolScreen(RunState& run, const HolidayRecord& record) {
+  if (run.pool_count >= kPoolCapacity) {
+    return;
+  }
+  ++run.pool_count;
+  ScreenChoice& choice = run.default_pool[run.pool_count];
+  choice.name = record.name;
+  choice.screen_file = record.screen_file;
+  choice.state = record.state;
+}
+
+void RollMonthBack(const RunState& run, HolidayEntry& entry) {
+  int month = entry.month - 1;
+  if (month < 1) {
+    month = 12;
+  }
+  entry.month = static_cast<std::int16_t>(month);
+  entry.day = static_cast<std::int16_t>(entry.day + DaysInMonth(run.today.year, month));
+}
+
+void RollMonthForward(const RunState& run, HolidayEntry& entry) {
+  StepMonthForward(run.today.year, entry);
+  if (entry.day > DaysInMonth(run.today.year, entry.month)) {
+    StepMonthForward(run.today.year, entry);
+  }
+}
 
 }  // namespace feston

@@ -15,6 +15,13 @@ void AddNthWeekday(RunState& run, const HolidayRecord& record);
 void AddLastWeekday(RunState& run, const HolidayRecord& record);
 void AddPoolScreen(RunState& run, const HolidayRecord& record);
 
+/// An entry for `record` dated `month`/`day`, with its name, screen file and state.
+HolidayEntry EntryFor(const HolidayRecord& record, int month, int day);
+
+/// Appends `entry` to run.year_list; once the list holds 999 entries further
+/// entries are dropped.
+void AppendYearEntry(RunState& run, const HolidayEntry& entry);
+
 /// Moves a just-appended entry one month earlier.
 void RollMonthBack(const RunState& run, HolidayEntry& entry);
 /// Moves a just-appended entry one or two months later.
