@@ -53,7 +53,7 @@ std::int64_t GregorianDayNumber(int year, int month, int day) {
   const std::int64_t prior = static_cast<std::int64_t>(year) - 1;
   std::int64_t number =
       365 * prior + FloorDiv(prior, 4) - FloorDiv(prior, 100) + FloorDiv(prior, 400);
-  for (int m = 1; m < month; ++m) {
+  for (int m = 1; m < month && m <= 12; ++m) {
     number += DaysInGregorianMonth(year, m);
   }
   return number + day;
