@@ -1,39 +1,371 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
 #include "driver/failure.h"
+#include "driver/text.h"
 #include "platform/failure_codes.h"
 
 namespace feston {
 
+namespace {
+
+struct ErrnoCode {
+  int error;
+  int read_code;   // met while opening for reading, or reading
+  int write_code;  // met while creating, writing, renaming or removing
+};
+
+// The one place errno becomes a failure code. A missing entry on a read open
+// is a missing file; when creating, only the directory part can be missing.
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, ErrFileNotFound, ErrPathNotFound},
+    {ENOTDIR, ErrPathNotFound, ErrPathNotFound},
+    {EACCES, ErrAccessDenied, ErrAccessDenied},
+    {EPERM, ErrAccessDenied, ErrAccessDenied},
+    {EISDIR, ErrAccessDenied, ErrAccessDenied},
+    {EROFS, ErrWriteProtected, ErrWriteProtected},
+    {ETXTBSY, ErrWriteProtected, ErrWriteProtected},
+    {EBUSY, ErrWriteProtected, ErrWriteProtected},
+    {ENOSPC, ErrDiskFull, ErrDiskFull},
+    {EDQUOT, ErrDiskFull, ErrDiskFull},
+    {ENAMETOOLONG, ErrBadFileName, ErrBadFileName},
+    {EINVAL, ErrBadFileName, ErrBadFileName},
+    {ENODEV, ErrBadDrive, ErrBadDrive},
+    {ENXIO, ErrBadDrive, ErrBadDrive},
+    {EIO, ErrDeviceIo, ErrDeviceIo},
+};
+
+bool IsSeparator(char ch) {
+  return ch == '\\' || ch == '/';
+}
+
+char LowerAscii(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// `directory` joined with `entry`; an empty directory is the current one.
+std::string Join(const std::string& directory, std::string_view entry) {
+  if (directory.empty()) {
+    return std::string(entry);
+  }
+  std::string path = directory;
+  if (path.back() != '/') {
+    path += '/';
+  }
+  path += entry;
+  return path;
+}
+
+// The entry of `directory` that `component` names: the exact spelling when
+// it exists, else a spelling that differs only in ASCII letter case, else
+// the component as spelled (for a file about to be created). Among several
+// case variants the first in byte order wins, so the choice does not depend
+// on the order the directory happens to list them in.
+std::string FindEntry(const std::string& directory, std::string_view component) {
+  if (component == "." || component == ".." || EntryExists(Join(directory, component))) {
+    return std::string(component);
+  }
+  std::string found;
+  if (DIR* listing = opendir(directory.empty() ? "." : directory.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      const std::string_view entry_name = entry->d_name;
+      if (SameIgnoringCase(entry_name, component) && (found.empty() || entry_name < found)) {
+        found = entry_name;
+      }
+    }
+    closedir(listing);
+  }
+  return found.empty() ? std::string(component) : found;
+}
+
+// A DOS-style name turned into a host path.
+struct HostName {
+  std::string path;       // the whole host path
+  std::string directory;  // the host path of its directory ("" for the current one)
+};
+
+// Fills `host` for `name`; returns 0, or the failure code of a malformed
+// name or a drive that is not there.
+int ResolveName(std::string_view name, HostName* host) {
+  const std::size_t nul = name.find('\0');
+  if (nul != std::string_view::npos) {
+    name = name.substr(0, nul);
+  }
+  while (!name.empty() && name.back() == ' ') {
+    name.remove_suffix(1);
+  }
+  if (name.empty()) {
+    return ErrBadFileName;
+  }
+
+  std::string directory;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    const std::string variable = "FESTON_DRIVE_" + UpperCase(name.substr(0, 1));
+    const char* root = std::getenv(variable.c_str());
+    if (root == nullptr || *root == '\0') {
+      return ErrBadDrive;
+    }
+    directory = root;
+    name.remove_prefix(2);
+  } else if (IsSeparator(name[0])) {
+    directory = "/";
+  }
+
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || IsSeparator(name[i])) {
+      if (i > start) {
+        components.push_back(name.substr(start, i - start));
+      }
+      start = i + 1;
+    }
+  }
+  // A drive alone, or a name ending in a separator, names no file.
+  if (components.empty() || IsSeparator(name.back())) {
+    return ErrBadFileName;
+  }
+
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    directory = Join(directory, FindEntry(directory, components[i]));
+  }
+  host->path = Join(directory, FindEntry(directory, components.back()));
+  host->directory = directory;
+  return 0;
+}
+
+HostName Resolve(std::string_view name) {
+  HostName host;
+  if (const int code = ResolveName(name, &host)) {
+    Raise(code);
+  }
+  return host;
+}
+
+int WriteFailure(int error) {
+  return FailureForErrno(error, OpenMode::kWrite);
+}
+
+// The failure for a path that could not be reached: a missing directory part
+// is told apart from a missing file.
+int MissingFailure(int error, OpenMode mode, const HostName& host) {
+  if ((error == ENOENT || error == ENOTDIR) && !host.directory.empty() &&
+      !IsDirectory(host.directory)) {
+    return ErrPathNotFound;
+  }
+  return FailureForErrno(error, mode);
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+
+  std::int64_t Length() override {
+    struct stat info;
+    if (fstat(fd_, &info) != 0) {
+      Raise(FailureForErrno(errno, mode_));
+    }
+    return static_cast<std::int64_t>(info.st_size);
+  }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = read(fd_, buffer, size);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        Raise(FailureForErrno(errno, OpenMode::kRead));
+      }
+    }
+  }
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t put = write(fd_, bytes.data(), bytes.size());
+      if (put < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        Raise(WriteFailure(errno));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+
+  void Seek(std::int64_t offset) override {
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      Raise(FailureForErrno(errno, mode_));
+    }
+  }
+
+  void Close() override {
+    if (fd_ < 0) {
+      return;
+    }
+    // The descriptor is gone whatever close says; only the report remains.
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 && errno != EINTR) {
+      Raise(FailureForErrno(errno, mode_));
+    }
+  }
+
+ private:
+  int fd_;
+  OpenMode mode_;
+};
+
+// A short random-looking tag for temporary names; O_EXCL makes it unique.
+std::string TemporaryTag(unsigned attempt) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned long long seed =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(getpid()) << 32) ^ (attempt * 0x9E3779B97F4A7C15ULL);
+  std::string tag;
+  for (int i = 0; i < 6; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    tag += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+  }
+  return tag;
+}
+
+}  // namespace
+
 int FailureForErrno(int error, OpenMode mode) {
-  (void)error;
-  (void)mode;
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.error == error) {
+      return mode == OpenMode::kRead ? entry.read_code : entry.write_code;
+    }
+  }
   return ErrDeviceIo;
 }
 
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
-  (void)name;
-  (void)mode;
-  Raise(ErrFileNotFound);
+  const HostName host = Resolve(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kWrite:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+  }
+  const int fd = open(host.path.c_str(), flags, 0666);
+  if (fd < 0) {
+    Raise(MissingFailure(errno, mode, host));
+  }
+  auto file = std::make_unique<PosixFile>(fd, mode);
+  // A directory opens for reading on Linux; it is still no file to read.
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    Raise(ErrAccessDenied);
+  }
+  return file;
 }
 
 std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
                                                        std::string* temp_name) {
-  (void)beside;
-  (void)temp_name;
-  Raise(ErrDeviceIo);
+  const HostName host = Resolve(beside);
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::string path = Join(host.directory, ".feston-" + TemporaryTag(attempt) + ".tmp");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      *temp_name = path;
+      return std::make_unique<PosixFile>(fd, OpenMode::kWrite);
+    }
+    if (errno != EEXIST || attempt >= 100) {
+      Raise(MissingFailure(errno, OpenMode::kWrite, host));
+    }
+  }
 }
 
-void PosixFileSystem::Remove(std::string_view name) { (void)name; }
+void PosixFileSystem::Remove(std::string_view name) {
+  const HostName host = Resolve(name);
+  struct stat info;
+  if (lstat(host.path.c_str(), &info) != 0) {
+    Raise(MissingFailure(errno, OpenMode::kRead, host));
+  }
+  // Only plain files are removed; a directory is refused as DEL refuses it.
+  if (S_ISDIR(info.st_mode)) {
+    Raise(ErrAccessDenied);
+  }
+  if (unlink(host.path.c_str()) != 0) {
+    Raise(errno == ENOENT ? ErrFileNotFound : WriteFailure(errno));
+  }
+}
 
 void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
-  (void)from;
-  (void)to;
+  const HostName source = Resolve(from);
+  const HostName target = Resolve(to);
+  struct stat info;
+  if (lstat(source.path.c_str(), &info) != 0) {
+    Raise(MissingFailure(errno, OpenMode::kRead, source));
+  }
+  struct stat old;
+  if (stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // The new file takes the old one's owner (where we may give it) and its
+    // permission bits, so a board keeps reading what it could read before.
+    // Ownership first: chown may clear the set-id bits that chmod then restores.
+    if (old.st_uid != info.st_uid || old.st_gid != info.st_gid) {
+      (void)lchown(source.path.c_str(), old.st_uid, old.st_gid);
+    }
+    if (chmod(source.path.c_str(), old.st_mode & 07777) != 0) {
+      Raise(WriteFailure(errno));
+    }
+  }
+  if (rename(source.path.c_str(), target.path.c_str()) != 0) {
+    Raise(MissingFailure(errno, OpenMode::kWrite, target));
+  }
 }
 
 bool PosixFileSystem::Exists(std::string_view name) {
-  (void)name;
-  return false;
+  // A name that cannot be resolved names no file.
+  HostName host;
+  struct stat info;
+  return ResolveName(name, &host) == 0 && stat(host.path.c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
 }
 
 }  // namespace feston

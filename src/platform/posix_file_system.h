@@ -9,9 +9,17 @@
 
 namespace feston {
 
-/// The failure code for an errno value met while opening or writing.
+/// The failure code for an errno value met while opening a file in `mode` or
+/// using it: reading counts as kRead; creating, writing, renaming and
+/// removing as kWrite or kAppend. Unknown values give 57.
 int FailureForErrno(int error, OpenMode mode);
 
+/// The host's files under DOS-style names. "\" and "/" separate directories,
+/// a name starting with one is taken from the root, and "X:" stands for the
+/// directory in FESTON_DRIVE_X (68 without one). Each part of an existing
+/// name is found ignoring ASCII letter case, the exact spelling first; a new
+/// file is created as spelled. Files are opened close-on-exec, new ones with
+/// mode 0666 less the umask.
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;

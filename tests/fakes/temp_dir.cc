@@ -1,0 +1,94 @@
+#include "fakes/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace feston {
+
+TempDir::TempDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/feston-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a temporary directory from " << pattern;
+  }
+  path_ = std::filesystem::canonical(pattern).string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::Host(std::string_view relative) const {
+  return relative.empty() ? path_ : path_ + "/" + std::string(relative);
+}
+
+std::string TempDir::Dos(std::string_view relative) const {
+  std::string name = Host(relative);
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+void TempDir::Write(std::string_view relative, std::string_view bytes) const {
+  std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_TRUE(out.good()) << "cannot write " << Host(relative);
+}
+
+std::string TempDir::Read(std::string_view relative) const {
+  std::ifstream in(Host(relative), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TempDir::MakeDirectory(std::string_view relative) const {
+  std::filesystem::create_directories(Host(relative));
+}
+
+std::vector<std::string> TempDir::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Host(relative))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned TempDir::Mode(std::string_view relative) const {
+  struct stat info;
+  if (stat(Host(relative).c_str(), &info) != 0) {
+    ADD_FAILURE() << "no file " << Host(relative);
+    return 0;
+  }
+  return info.st_mode & 07777;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    had_ = true;
+    old_ = old;
+  }
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+}  // namespace feston

@@ -1,0 +1,332 @@
+// Tests of the real file system in a temporary directory: DOS-style names,
+// letter case, drives, the errno table and the replace-by-rename step.
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "fakes/platform_test.h"
+#include "fakes/temp_dir.h"
+#include "platform/failure_codes.h"
+
+namespace feston {
+namespace {
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  std::string ReadAll(std::string_view name) {
+    std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+    std::string bytes;
+    char buffer[7];  // small, so that reading takes several calls
+    for (std::size_t got; (got = file->Read(buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, got);
+    }
+    file->Close();
+    return bytes;
+  }
+
+  void WriteAll(std::string_view name, std::string_view bytes) {
+    std::unique_ptr<File> file = files.Open(name, OpenMode::kWrite);
+    file->Write(bytes);
+    file->Close();
+  }
+
+  TempDir dir;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixFileSystemTest, FindsExistingFileWhateverItsCase) {
+  dir.MakeDirectory("Screens");
+  dir.Write("Screens/Xmas.Ans", "holly");
+  EXPECT_EQ("holly", ReadAll(dir.Dos("SCREENS\\XMAS.ANS")));
+  EXPECT_EQ("holly", ReadAll(dir.Dos("screens/xmas.ans")));
+  EXPECT_TRUE(files.Exists(dir.Dos("sCrEeNs\\xMaS.aNs")));
+}
+
+TEST_F(PosixFileSystemTest, ExactSpellingWinsOverCaseVariant) {
+  dir.Write("readme.txt", "lower");
+  dir.Write("README.TXT", "upper");
+  EXPECT_EQ("lower", ReadAll(dir.Dos("readme.txt")));
+  EXPECT_EQ("upper", ReadAll(dir.Dos("README.TXT")));
+  // No exact match: the first variant in byte order, whatever the directory order.
+  EXPECT_EQ("upper", ReadAll(dir.Dos("ReadMe.txt")));
+}
+
+TEST_F(PosixFileSystemTest, NewFileIsCreatedAsSpelledInDirectoryFoundIgnoringCase) {
+  dir.MakeDirectory("Display");
+  WriteAll(dir.Dos("DISPLAY\\Welcome.Ans"), "hello");
+  EXPECT_EQ(std::vector<std::string>{"Display"}, dir.Entries());
+  EXPECT_EQ(std::vector<std::string>{"Welcome.Ans"}, dir.Entries("Display"));
+  EXPECT_EQ("hello", dir.Read("Display/Welcome.Ans"));
+}
+
+TEST_F(PosixFileSystemTest, WritingUnderOtherCaseRewritesTheExistingFile) {
+  dir.Write("TARGET.ANS", "old");
+  WriteAll(dir.Dos("target.ans"), "new");
+  EXPECT_EQ(std::vector<std::string>{"TARGET.ANS"}, dir.Entries());
+  EXPECT_EQ("new", dir.Read("TARGET.ANS"));
+}
+
+TEST_F(PosixFileSystemTest, BothSlashesSeparateDirectories) {
+  dir.MakeDirectory("a/b");
+  dir.Write("a/b/c.txt", "deep");
+  EXPECT_EQ("deep", ReadAll(dir.Dos("A\\B/C.TXT")));
+  EXPECT_EQ("deep", ReadAll(dir.Host("a//b\\\\c.txt")));
+}
+
+TEST_F(PosixFileSystemTest, BareNameIsInTheCurrentDirectory) {
+  dir.Write("FESTON.INI", "bbs");
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Host());
+  const std::string bytes = ReadAll("feston.ini");
+  WriteAll("New.Dat", "x");
+  std::filesystem::current_path(old);
+  EXPECT_EQ("bbs", bytes);
+  EXPECT_EQ("x", dir.Read("New.Dat"));
+}
+
+TEST_F(PosixFileSystemTest, DriveLetterNamesTheDirectoryInItsVariable) {
+  ScopedEnv drive("FESTON_DRIVE_C", dir.Host().c_str());
+  dir.MakeDirectory("Bbs");
+  dir.Write("Bbs/Logo.Ans", "logo");
+  EXPECT_EQ("logo", ReadAll("C:\\BBS\\LOGO.ANS"));
+  EXPECT_EQ("logo", ReadAll("c:/bbs/logo.ans"));
+  EXPECT_EQ("logo", ReadAll("C:BBS\\LOGO.ANS"));
+}
+
+TEST_F(PosixFileSystemTest, DriveWithoutVariableIs68) {
+  ScopedEnv drive("FESTON_DRIVE_Q", nullptr);
+  ScopedEnv empty("FESTON_DRIVE_R", "");
+  ExpectFailure(ErrBadDrive, [&] { files.Open("Q:\\FESTON.INI", OpenMode::kRead); });
+  ExpectFailure(ErrBadDrive, [&] { files.Open("q:FESTON.INI", OpenMode::kAppend); });
+  ExpectFailure(ErrBadDrive, [&] { files.Open("R:\\FESTON.INI", OpenMode::kAppend); });
+  EXPECT_FALSE(files.Exists("Q:\\FESTON.INI"));
+}
+
+TEST_F(PosixFileSystemTest, TrailingSpacesAndWhatFollowsNulAreNotPartOfTheName) {
+  dir.Write("XMAS.ANS", "tree");
+  EXPECT_EQ("tree", ReadAll(dir.Dos("XMAS.ANS    ")));
+  EXPECT_EQ("tree", ReadAll(dir.Dos("XMAS.ANS") + std::string("\0junk", 5)));
+  EXPECT_TRUE(files.Exists(dir.Dos("xmas.ans   ")));
+  WriteAll(dir.Dos("NEW.ANS  "), "n");
+  WriteAll(dir.Dos("ODD.ANS") + std::string("\0  x", 4), "o");
+  EXPECT_EQ((std::vector<std::string>{"NEW.ANS", "ODD.ANS", "XMAS.ANS"}), dir.Entries());
+}
+
+TEST_F(PosixFileSystemTest, NamesLeftEmptyAre64) {
+  ScopedEnv drive("FESTON_DRIVE_C", dir.Host().c_str());
+  dir.MakeDirectory("SUB");
+  struct Case {
+    std::string name;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"", "empty"},
+      {"     ", "spaces only"},
+      {std::string("\0FESTON.INI", 11), "NUL first"},
+      {"C:", "a drive alone"},
+      {"C:   ", "a drive and spaces"},
+      {dir.Dos("SUB\\"), "a directory part alone"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ExpectFailure(ErrBadFileName, [&] { files.Open(c.name, OpenMode::kAppend); });
+    EXPECT_FALSE(files.Exists(c.name));
+  }
+  EXPECT_EQ(std::vector<std::string>{"SUB"}, dir.Entries());
+}
+
+TEST(FailureForErrno, OneTableForEveryCause) {
+  struct Case {
+    int error;
+    OpenMode mode;
+    int code;
+  };
+  static const Case kCases[] = {
+      {ENOENT, OpenMode::kRead, ErrFileNotFound},
+      {ENOENT, OpenMode::kWrite, ErrPathNotFound},  // creating: only the directory can be missing
+      {ENOENT, OpenMode::kAppend, ErrPathNotFound},
+      {ENOTDIR, OpenMode::kRead, ErrPathNotFound},
+      {ENOTDIR, OpenMode::kAppend, ErrPathNotFound},
+      {EACCES, OpenMode::kAppend, ErrAccessDenied},
+      {EPERM, OpenMode::kWrite, ErrAccessDenied},
+      {EISDIR, OpenMode::kAppend, ErrAccessDenied},
+      {EACCES, OpenMode::kRead, ErrAccessDenied},
+      {EROFS, OpenMode::kAppend, ErrWriteProtected},
+      {ETXTBSY, OpenMode::kWrite, ErrWriteProtected},
+      {EBUSY, OpenMode::kWrite, ErrWriteProtected},
+      {ENOSPC, OpenMode::kWrite, ErrDiskFull},
+      {EDQUOT, OpenMode::kAppend, ErrDiskFull},
+      {ENAMETOOLONG, OpenMode::kRead, ErrBadFileName},
+      {EINVAL, OpenMode::kWrite, ErrBadFileName},
+      {ENODEV, OpenMode::kRead, ErrBadDrive},
+      {ENXIO, OpenMode::kWrite, ErrBadDrive},
+      {EIO, OpenMode::kRead, ErrDeviceIo},
+      {EMFILE, OpenMode::kRead, ErrDeviceIo},
+      {ELOOP, OpenMode::kAppend, ErrDeviceIo},
+      {0, OpenMode::kRead, ErrDeviceIo},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(strerror(c.error)) + " in mode " +
+                 std::to_string(static_cast<int>(c.mode)));
+    EXPECT_EQ(c.code, FailureForErrno(c.error, c.mode));
+  }
+}
+
+TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
+  dir.MakeDirectory("Screens");
+  dir.Write("plain.txt", "x");
+  struct Case {
+    std::string name;
+    OpenMode mode;
+    int code;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {dir.Dos("NOFILE.INI"), OpenMode::kRead, ErrFileNotFound, "missing file"},
+      {dir.Dos("NODIR\\FILE.INI"), OpenMode::kRead, ErrPathNotFound, "missing directory, read"},
+      {dir.Dos("NODIR\\FILE.INI"), OpenMode::kAppend, ErrPathNotFound, "missing directory"},
+      {dir.Dos("NODIR\\DEEPER\\F"), OpenMode::kWrite, ErrPathNotFound, "missing directories"},
+      {dir.Dos("PLAIN.TXT\\F"), OpenMode::kAppend, ErrPathNotFound, "a file as directory"},
+      {dir.Dos("PLAIN.TXT\\F"), OpenMode::kRead, ErrPathNotFound, "a file as directory, read"},
+      {dir.Dos("SCREENS"), OpenMode::kAppend, ErrAccessDenied, "directory for append"},
+      {dir.Dos("screens"), OpenMode::kWrite, ErrAccessDenied, "directory for writing"},
+      {dir.Dos("SCREENS"), OpenMode::kRead, ErrAccessDenied, "directory for reading"},
+      {dir.Dos(std::string(300, 'N')), OpenMode::kAppend, ErrBadFileName, "name too long"},
+      {"\\dev\\full", OpenMode::kRead, 0, "a device reads (control case)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    if (c.code == 0) {
+      files.Open(c.name, c.mode)->Close();
+      continue;
+    }
+    ExpectFailure(c.code, [&] { files.Open(c.name, c.mode); });
+  }
+  EXPECT_EQ((std::vector<std::string>{"Screens", "plain.txt"}), dir.Entries());
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileForAppendIs75) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write a read-only file; FileIsPresent's tests show 75 on the fake";
+  }
+  dir.Write("LOCKED.INI", "x");
+  chmod(dir.Host("LOCKED.INI").c_str(), 0444);
+  ExpectFailure(ErrAccessDenied, [&] { files.Open(dir.Dos("LOCKED.INI"), OpenMode::kAppend); });
+}
+
+TEST_F(PosixFileSystemTest, WriteToFullDiskIs61) {
+  std::unique_ptr<File> file = files.Open("\\dev\\full", OpenMode::kWrite);
+  ExpectFailure(ErrDiskFull, [&] { file->Write("screen"); });
+}
+
+TEST_F(PosixFileSystemTest, AppendLeavesFileAsItIsAndWriteEmptiesIt) {
+  dir.Write("DATA.DAT", "12345");
+  {
+    std::unique_ptr<File> file = files.Open(dir.Dos("data.dat"), OpenMode::kAppend);
+    EXPECT_EQ(5, file->Length());
+    file->Close();
+  }
+  EXPECT_EQ("12345", dir.Read("DATA.DAT"));
+  {
+    std::unique_ptr<File> file = files.Open(dir.Dos("data.dat"), OpenMode::kWrite);
+    EXPECT_EQ(0, file->Length());
+  }
+  EXPECT_EQ("", dir.Read("DATA.DAT"));
+}
+
+TEST_F(PosixFileSystemTest, SeekPositionsTheNextRead) {
+  dir.Write("RECORDS.DAT", "abcdefgh");
+  std::unique_ptr<File> file = files.Open(dir.Dos("RECORDS.DAT"), OpenMode::kRead);
+  file->Seek(5);
+  char buffer[8];
+  ASSERT_EQ(3u, file->Read(buffer, sizeof buffer));
+  EXPECT_EQ("fgh", std::string(buffer, 3));
+  EXPECT_EQ(0u, file->Read(buffer, sizeof buffer));
+}
+
+TEST_F(PosixFileSystemTest, FilesAreOpenedCloseOnExecAndNewOnesWithMode0666LessUmask) {
+  const mode_t old_mask = umask(022);
+  std::unique_ptr<File> file = files.Open(dir.Dos("NEW.ANS"), OpenMode::kAppend);
+  umask(old_mask);
+  EXPECT_EQ(0644u, dir.Mode("NEW.ANS"));
+  // Find our descriptor among the open ones by the file it names.
+  bool found = false;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == dir.Host("NEW.ANS")) {
+      const int fd = std::stoi(entry.path().filename().string());
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(PosixFileSystemTest, ReplaceMovesTempOverTargetKeepingItsModeAndSpelling) {
+  dir.MakeDirectory("Display");
+  dir.Write("Display/Logon.Ans", "old screen");
+  chmod(dir.Host("Display/Logon.Ans").c_str(), 0640);
+  std::string temp_name;
+  std::unique_ptr<File> temp = files.CreateTemporary(dir.Dos("DISPLAY\\LOGON.ANS"), &temp_name);
+  temp->Write("new screen");
+  temp->Close();
+  EXPECT_EQ(2u, dir.Entries("Display").size()) << "the temporary file sits beside the target";
+  files.Replace(temp_name, dir.Dos("DISPLAY\\LOGON.ANS"));
+  EXPECT_EQ(std::vector<std::string>{"Logon.Ans"}, dir.Entries("Display"));
+  EXPECT_EQ("new screen", dir.Read("Display/Logon.Ans"));
+  EXPECT_EQ(0640u, dir.Mode("Display/Logon.Ans"));
+}
+
+TEST_F(PosixFileSystemTest, ReplaceOntoNewNameCreatesItAsSpelledWithUsualMode) {
+  const mode_t old_mask = umask(022);
+  std::string temp_name;
+  files.CreateTemporary(dir.Dos("Fresh.Ans"), &temp_name)->Close();
+  umask(old_mask);
+  files.Replace(temp_name, dir.Dos("Fresh.Ans"));
+  EXPECT_EQ(std::vector<std::string>{"Fresh.Ans"}, dir.Entries());
+  EXPECT_EQ(0644u, dir.Mode("Fresh.Ans"));
+}
+
+TEST_F(PosixFileSystemTest, TemporaryNamesAreUniqueAndHidden) {
+  std::string first;
+  std::string second;
+  files.CreateTemporary(dir.Dos("A.ANS"), &first)->Close();
+  files.CreateTemporary(dir.Dos("A.ANS"), &second)->Close();
+  EXPECT_NE(first, second);
+  const std::vector<std::string> entries = dir.Entries();
+  ASSERT_EQ(2u, entries.size());
+  for (const std::string& name : entries) {
+    EXPECT_EQ('.', name[0]) << name;
+  }
+  ExpectFailure(ErrPathNotFound, [&] { files.CreateTemporary(dir.Dos("NODIR\\A.ANS"), &first); });
+}
+
+TEST_F(PosixFileSystemTest, RemoveDeletesPlainFilesOnly) {
+  dir.Write("Old.Ans", "x");
+  dir.MakeDirectory("Keep");
+  files.Remove(dir.Dos("OLD.ANS"));
+  ExpectFailure(ErrFileNotFound, [&] { files.Remove(dir.Dos("OLD.ANS")); });
+  ExpectFailure(ErrPathNotFound, [&] { files.Remove(dir.Dos("NODIR\\OLD.ANS")); });
+  ExpectFailure(ErrAccessDenied, [&] { files.Remove(dir.Dos("KEEP")); });
+  EXPECT_EQ(std::vector<std::string>{"Keep"}, dir.Entries());
+}
+
+TEST_F(PosixFileSystemTest, ExistsIsTrueForPlainFilesOnlyAndLeavesNothingBehind) {
+  dir.Write("Here.Txt", "");
+  dir.MakeDirectory("Folder");
+  EXPECT_TRUE(files.Exists(dir.Dos("HERE.TXT")));
+  EXPECT_FALSE(files.Exists(dir.Dos("FOLDER")));
+  EXPECT_FALSE(files.Exists(dir.Dos("ABSENT.TXT")));
+  EXPECT_FALSE(files.Exists(dir.Dos("NODIR\\ABSENT.TXT")));
+  EXPECT_EQ((std::vector<std::string>{"Folder", "Here.Txt"}), dir.Entries());
+}
+
+}  // namespace
+}  // namespace feston
