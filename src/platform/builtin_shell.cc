@@ -16,8 +16,9 @@ namespace {
 std::string FailureWords(int code) {
   switch (code) {
     case ErrFileNotFound:
-    case ErrPathNotFound:
       return "File not found";
+    case ErrPathNotFound:
+      return "Path not found";
     case ErrAccessDenied:
     case ErrWriteProtected:
       return "Access denied";
@@ -58,13 +59,20 @@ void WriteReplacing(FileSystem& files, std::string_view target, std::string_view
     temp.reset();
     files.Replace(temp_name, target);
   } catch (const Failure&) {
+    // The target is untouched; take the partial copy away, and report the
+    // failure that stopped the copy rather than any trouble removing it.
     temp.reset();
-    files.Remove(temp_name);
+    try {
+      files.Remove(temp_name);
+    } catch (const Failure&) {
+    }
     throw;
   }
 }
 
-bool SameLetters(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
+bool SameLetters(std::string_view a, std::string_view b) {
+  return UpperCase(a) == UpperCase(b);
+}
 
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -105,7 +113,9 @@ std::vector<std::string> CommandWords(std::string_view command_line) {
   return words;
 }
 
-void BuiltinShell::Say(std::string_view line) { console_.PrintText(line, Ending::kNewLine); }
+void BuiltinShell::Say(std::string_view line) {
+  console_.PrintText(line, Ending::kNewLine);
+}
 
 void BuiltinShell::RunCommand(std::string_view command_line) {
   const std::vector<std::string> words = CommandWords(command_line);
