@@ -62,6 +62,14 @@ class BuiltinShellTest : public PlatformTest {
     }
     return lines;
   }
+  // Runs `command` and expects exactly the one message line `says`.
+  void ExpectSays(const char* command, const char* says) {
+    SCOPED_TRACE(command);
+    const int row = console.CursorRow();
+    shell.RunCommand(command);
+    EXPECT_EQ(row + 1, console.CursorRow()) << "one message line";
+    EXPECT_EQ(says, console.Row(row));
+  }
   using Names = std::vector<std::string>;
 };
 
@@ -204,12 +212,8 @@ TEST_F(PkunzipTest, FailuresSayWhyAndLeaveNoFile) {
   };
   const Names before = files.Names();
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.command);
-    const int row = console.CursorRow();
-    shell.RunCommand(c.command);
-    EXPECT_EQ(row + 1, console.CursorRow()) << "one message line";
-    EXPECT_EQ(c.says, console.Row(row));
-    EXPECT_EQ(before, files.Names());
+    ExpectSays(c.command, c.says);
+    EXPECT_EQ(before, files.Names()) << c.command;
   }
 }
 
@@ -230,11 +234,7 @@ TEST_F(BuiltinShellTest, OtherCommandsAreRefused) {
       {"COPY A.ANS B.ANS C.ANS", "Too many parameters"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.command);
-    const int row = console.CursorRow();
-    shell.RunCommand(c.command);
-    EXPECT_EQ(row + 1, console.CursorRow()) << "one message line";
-    EXPECT_EQ(c.says, console.Row(row));
+    ExpectSays(c.command, c.says);
   }
   EXPECT_EQ((Names{"A.ANS", "B.ANS"}), files.Names());
   EXPECT_EQ("b", files.Content("B.ANS"));
