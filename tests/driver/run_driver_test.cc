@@ -14,18 +14,10 @@ TEST(IsListingRun, CommandTails) {
     bool listing;
   };
   static const Case kCases[] = {
-      {"", false},
-      {"-LIST", true},
-      {"-list", true},
-      {"   -LIST", true},
-      {"-LISTING", true},
-      {"-List extra words", true},
-      {"/LIST", false},
-      {"-LIS", false},
-      {"\t-LIST", false},
-      {"NOW -LIST", false},
-      {"-LI\rST", false},
-      {"-LIS\0T", false},
+      {"", false},          {"-LIST", true},    {"-list", true},
+      {"   -LIST", true},   {"-LISTING", true}, {"-List extra words", true},
+      {"/LIST", false},     {"-LIS", false},    {"\t-LIST", false},
+      {"NOW -LIST", false}, {"-LI\rST", false}, {"-LIS\0T", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);

@@ -1,0 +1,43 @@
+// Tests of the small text helpers.
+#include "driver/text.h"
+
+#include <gtest/gtest.h>
+
+namespace feston {
+namespace {
+
+TEST(StripSpaces, RemovesOnlyTheSpaceCharacter) {
+  struct Case {
+    std::string text;
+    std::string stripped;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"", "", "empty"},
+      {"     ", "", "spaces only"},
+      {" 7", "7", "a number text with its sign space"},
+      {"SCREENS .ZIP ", "SCREENS.ZIP", "spaces inside and after"},
+      {"A\tB", "A\tB", "a tab stays"},
+      {" \t \r\n ", "\t\r\n", "other blanks stay, in order"},
+      {std::string("\0 \xFA\xFF ", 5), std::string("\0\xFA\xFF", 3), "NUL and high bytes stay"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.stripped, StripSpaces(c.text));
+  }
+}
+
+TEST(TrimTrailingSpaces, KeepsLeadingSpacesAndOtherBlanks) {
+  EXPECT_EQ("  XMAS.ANS", TrimTrailingSpaces("  XMAS.ANS    "));
+  EXPECT_EQ("A\t", TrimTrailingSpaces("A\t  "));
+  EXPECT_EQ("", TrimTrailingSpaces("   "));
+}
+
+TEST(UpperCase, ChangesOnlyAsciiLetters) {
+  EXPECT_EQ("-LIST", UpperCase("-list"));
+  EXPECT_EQ("\x81\x82{}@[`", UpperCase("\x81\x82{}@[`"));
+  EXPECT_EQ("AZ", UpperCase("az"));
+}
+
+}  // namespace
+}  // namespace feston
