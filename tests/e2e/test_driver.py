@@ -109,6 +109,9 @@ class NoProcessStarted(BoardTest):
         # A printout goes to a file: only a printer command that the operator
         # names may start a process.
         env["FESTON_PRINTER"] = self.board.path("printout.prn")
+        # In the sanitizer build the leak checker clones a helper task at exit;
+        # leaks are looked for by every other run, so not in this one.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         command = ["strace", "-f", "-qq", "-o", log,
                    "-e", "trace=" + ",".join(PROCESS_CALLS),
                    "-E", "LD_PRELOAD=" + self.faketime, "-E", "FAKETIME=@" + date,
