@@ -11,12 +11,16 @@
 namespace feston {
 
 /// Fills run.settings (target names, config lines included) from the 13
-/// lines of FESTON.INI. Raises 255 when it is absent or empty, 62 when it has
+/// lines of FESTON.INI; later lines are never read. Target names beyond the
+/// third are ignored. Raises 255 when it is absent or empty, 62 when it has
 /// fewer than 13 lines, 249 when no target is named.
 void ReadConfig(RunState& run, Platform& os);
 
-/// Rewrites FESTON.INI with every LAST= line carrying run.settings.last.
-/// Raises 255 when the file is gone; never leaves a half-written file.
+/// Rewrites FESTON.INI with every LAST= line carrying run.settings.last, as
+/// 13 lines ending in CR LF followed by the bytes after the 13th line,
+/// unchanged. The new file is written beside the old one and moved over it,
+/// so a failure leaves the old file whole. Raises 255 when the file is gone,
+/// 62 when it has fewer than 13 lines.
 void SaveLastToConfig(RunState& run, Platform& os);
 
 /// The value of a number text: blanks ignored, sign, digits, point, exponent
@@ -24,7 +28,9 @@ void SaveLastToConfig(RunState& run, Platform& os);
 float NumberValue(std::string_view text);
 
 /// The text SaveLastToConfig writes for `value`: a space or "-", then the
-/// shortest digits that read back to the same value.
+/// digits of a whole number below 1E+18, or else the shortest decimal form (".5",
+/// "1.5E+20") that reads back to the same value. Infinity is written as
+/// "1E+39", which reads back as infinity; NaN, which has no text, as 0.
 std::string NumberText(float value);
 
 }  // namespace feston

@@ -1,20 +1,114 @@
 #include "settings/holiday_database.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "driver/failure.h"
+#include "driver/file_probe.h"
+
 namespace feston {
 
+namespace {
+
+constexpr int kNameOffset = 0;
+constexpr int kScreenFileOffset = 30;
+constexpr int kUnreadOffset = 42;
+constexpr int kStateOffset = 44;
+constexpr int kRuleTypeOffset = 46;
+constexpr int kMonthOffset = 48;
+constexpr int kDayOrWeekdayOffset = 50;
+constexpr int kOffsetOrWeekOffset = 52;
+constexpr int kWeekdayOffsetOffset = 54;
+
+std::uint16_t Word(const char* bytes, int offset) {
+  const auto low = static_cast<unsigned char>(bytes[offset]);
+  const auto high = static_cast<unsigned char>(bytes[offset + 1]);
+  return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+std::int16_t SignedWord(const char* bytes, int offset) {
+  return static_cast<std::int16_t>(Word(bytes, offset));
+}
+
+void PutWord(char* bytes, int offset, int value) {
+  const auto word = static_cast<std::uint16_t>(value);
+  bytes[offset] = static_cast<char>(word & 0xFF);
+  bytes[offset + 1] = static_cast<char>(word >> 8);
+}
+
+// A text field at its full width: a longer text is cut, a shorter one is
+// filled with NULs, as the record holds them.
+void PutText(char* bytes, int offset, int width, const std::string& text) {
+  for (int i = 0; i < width; ++i) {
+    bytes[offset + i] =
+        i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0';
+  }
+}
+
+// Record `number` of the file. Only whole records count: one that the file
+// ends before, or ends inside, reads as all zero bytes and so takes no part.
+HolidayRecord ReadRecord(File& file, int number) {
+  char bytes[kRecordSize] = {};
+  file.Seek(static_cast<std::int64_t>(number - 1) * kRecordSize);
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const std::size_t more = file.Read(bytes + got, sizeof bytes - got);
+    if (more == 0) {
+      break;
+    }
+    got += more;
+  }
+  if (got < sizeof bytes) {
+    return HolidayRecord{};
+  }
+  return DecodeRecord(bytes);
+}
+
+}  // namespace
+
 HolidayRecord DecodeRecord(const char* bytes) {
-  (void)bytes;
-  return HolidayRecord{};
+  HolidayRecord record;
+  record.name.assign(bytes + kNameOffset, kNameWidth);
+  record.screen_file.assign(bytes + kScreenFileOffset, kScreenFileWidth);
+  record.unread = Word(bytes, kUnreadOffset);
+  record.state = SignedWord(bytes, kStateOffset);
+  record.rule_type = SignedWord(bytes, kRuleTypeOffset);
+  record.month = SignedWord(bytes, kMonthOffset);
+  record.day_or_weekday = SignedWord(bytes, kDayOrWeekdayOffset);
+  record.offset_or_week = SignedWord(bytes, kOffsetOrWeekOffset);
+  record.weekday_offset = SignedWord(bytes, kWeekdayOffsetOffset);
+  return record;
 }
 
 void EncodeRecord(const HolidayRecord& record, char* bytes) {
-  (void)record;
-  (void)bytes;
+  PutText(bytes, kNameOffset, kNameWidth, record.name);
+  PutText(bytes, kScreenFileOffset, kScreenFileWidth, record.screen_file);
+  PutWord(bytes, kUnreadOffset, record.unread);
+  PutWord(bytes, kStateOffset, record.state);
+  PutWord(bytes, kRuleTypeOffset, record.rule_type);
+  PutWord(bytes, kMonthOffset, record.month);
+  PutWord(bytes, kDayOrWeekdayOffset, record.day_or_weekday);
+  PutWord(bytes, kOffsetOrWeekOffset, record.offset_or_week);
+  PutWord(bytes, kWeekdayOffsetOffset, record.weekday_offset);
 }
 
 void LoadDatabase(RunState& run, Platform& os) {
-  (void)run;
-  (void)os;
+  if (FileIsPresent(os, "FESTON.DAT") == 0) {
+    Raise(ErrDatabaseMissing);
+  }
+  // The open spells the name differently from the probe; both must reach the
+  // same file, which the file layer's case-blind lookup sees to.
+  std::unique_ptr<File> file = os.files.Open("Feston.dat", OpenMode::kRead);
+  run.record_table[1] = ReadRecord(*file, 1);
+  const int count = run.record_table[1].month;
+  // Record 1 is read a second time, as part of the count. A count past the
+  // table's room loads as many records as fit.
+  const int last = std::min(count, kRecordCapacity);
+  for (int n = 1; n <= last; ++n) {
+    run.record_table[static_cast<std::size_t>(n)] = ReadRecord(*file, n);
+  }
+  file->Close();
+  run.record_count = std::max(1, last);
 }
 
 }  // namespace feston

@@ -20,7 +20,7 @@ struct RunState {
   Settings settings;
 
   std::array<HolidayRecord, kRecordCapacity + 1> record_table;  // [0] unused
-  int record_count = 0;  // records loaded: the count in record 1, capped to the table
+  int record_count = 0;  // entries filled by LoadDatabase: max(1, min(count in record 1, 999))
 
   std::array<HolidayEntry, kYearListCapacity + 1> year_list;  // [0] unused
   int year_count = 0;
