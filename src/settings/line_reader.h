@@ -1,5 +1,5 @@
 // Reads text lines from an open file the way FESTON.INI has always been read.
-// Tested by tests/settings/config_file_test.cc.
+// Tested by tests/settings/line_reader_test.cc.
 #pragma once
 
 #include <cstddef>

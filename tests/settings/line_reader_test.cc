@@ -1,0 +1,115 @@
+// Tests of the line rule of FESTON.INI: line ends, NULs, Ctrl-Z, the end of the file.
+#include "settings/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/platform_test.h"
+#include "platform/failure_codes.h"
+
+namespace feston {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+// Every line the reader gives before it raises 62.
+Lines ReadAll(std::string_view bytes) {
+  FakeFileSystem files;
+  files.Add("T.TXT", bytes);
+  std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+  LineReader reader(*file);
+  Lines lines;
+  for (;;) {
+    try {
+      lines.push_back(reader.ReadLine());
+    } catch (const Failure& failure) {
+      EXPECT_EQ(ErrInputPastEnd, failure.code());
+      return lines;
+    }
+    if (lines.size() > 100) {
+      ADD_FAILURE() << "the reader never reached the end";
+      return lines;
+    }
+  }
+}
+
+TEST(LineReader, LineEnds) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+    const char* why;
+  };
+  const std::string long_line(4095, 'x');
+  const Case kCases[] = {
+      {"A\r\nB\r\n", {"A", "B"}, "CR LF ends each line"},
+      {"A\rB\r", {"A", "B"}, "a CR alone ends a line"},
+      {"A\r\rB", {"A", "", "B"}, "two CRs make an empty line"},
+      {"\r\n\r\n", {"", ""}, "empty lines"},
+      {"A\nB\r\n", {"A\nB"}, "a lone LF is a character"},
+      {"A\n\rB\r\n", {"A\n\rB"}, "a CR straight after a lone LF is a character too"},
+      {"A\n\r\rB", {"A\n\r", "B"}, "the next CR ends the line again"},
+      {"A\r\n\nB\r", {"A", "\nB"}, "only one LF goes with the CR"},
+      {"A\nB\nC\n", {"A\nB\nC\n"}, "LF-only line ends make one long line"},
+      {"last", {"last"}, "the end of the file ends a last line"},
+      {"A\r\nlast", {"A", "last"}, "a last line without CR"},
+      {"", {}, "an empty file has no line"},
+      {"A\0B\r\n"s, {"AB"}, "NULs are dropped"},
+      {"A\r\n\0\0"s, {"A"}, "trailing NULs are no characters"},
+      {"A\r\0\nB"s, {"A", "B"}, "a NUL between CR and LF does not part them"},
+      {"A\n\0\rB\r"s, {"A\n\rB"}, "nor a NUL between a lone LF and its CR"},
+      {"\0\0\r\n"s, {""}, "a line of NULs is empty"},
+      {"A\r\nB\x1A"
+       "C\r\n",
+       {"A", "B"},
+       "Ctrl-Z ends the file and the line"},
+      {"A\r\n\x1A\r\nB\r\n", {"A"}, "nothing is read after Ctrl-Z"},
+      {"\x1A", {}, "a file of Ctrl-Z alone has no line"},
+      {"\xFB\xB0 cp437\r\n", {"\xFB\xB0 cp437"}, "high bytes are kept"},
+      {long_line + "\r\nY", {long_line, "Y"}, "CR LF across a read boundary"},
+      {std::string(10000, 'z'), {std::string(10000, 'z')}, "a line longer than a read"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.lines, ReadAll(c.bytes));
+  }
+}
+
+TEST(LineReader, RawRestKeepsEveryByteAfterTheLastLine) {
+  struct Case {
+    std::string bytes;
+    int lines_read;
+    std::string rest;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"A\r\nB\r\nC\nD\r\n", 2, "C\nD\r\n", "later lines as they stand"},
+      {"A\r\n\0C\x1A"
+       "D"s,
+       1,
+       "\0C\x1A"
+       "D"s,
+       "NULs, Ctrl-Z and what follows"},
+      {"A\r\0X"s, 1, "\0X"s, "a NUL looked past for a LF stays"},
+      {"A\r\n", 1, "", "nothing after the last line"},
+      {"A\x1Ajunk", 1, "\x1Ajunk", "a line ended by Ctrl-Z"},
+      {std::string(5000, 'q') + "\r\n" + std::string(5000, 'r'), 1, std::string(5000, 'r'),
+       "a rest longer than a read"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    FakeFileSystem files;
+    files.Add("T.TXT", c.bytes);
+    std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+    LineReader reader(*file);
+    for (int i = 0; i < c.lines_read; ++i) {
+      reader.ReadLine();
+    }
+    EXPECT_EQ(c.rest, reader.RawRest());
+  }
+}
+
+}  // namespace
+}  // namespace feston
