@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kConfigName[] = "FESTON.INI";
 constexpr std::string_view kLastKey = "LAST=";
+// Seventeen significant digits give any double, and so any single, exactly.
+constexpr int kMostDigits = 17;
 
 enum class Key {
   kBoard,
@@ -240,6 +242,30 @@ double DecimalNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+// `magnitude` to `precision` significant digits, in the fixed or exponent
+// form that printf's %G would choose, with the "0" before a point and the
+// leading zeros of the exponent left out (".5", "1E-5").
+std::string DecimalForm(float magnitude, int precision) {
+  char buffer[64];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
+                    std::chars_format::general, precision);
+  std::string digits(buffer, result.ptr);
+  if (digits.rfind("0.", 0) == 0) {
+    digits.erase(0, 1);
+  }
+  const std::size_t e = digits.find('e');
+  if (e != std::string::npos) {
+    digits[e] = 'E';
+    std::size_t zeros = e + 2;
+    while (zeros + 1 < digits.size() && digits[zeros] == '0') {
+      ++zeros;
+    }
+    digits.erase(e + 2, zeros - (e + 2));
+  }
+  return digits;
+}
+
 }  // namespace
 
 void ReadConfig(RunState& run, Platform& os) {
@@ -323,26 +349,24 @@ std::string NumberText(float value) {
   }
   const std::string sign = value < 0 ? "-" : " ";
   if (std::isinf(value)) {
-    // The smallest decimal past the single-precision range reads back as
-    // infinity again.
+    // A decimal past the single-precision range reads back as infinity.
     return sign + "1E+39";
   }
   const float magnitude = std::fabs(value);
   if (magnitude == std::trunc(magnitude) && magnitude < 1e18f) {
     return sign + std::to_string(static_cast<long long>(magnitude));
   }
-  char buffer[64];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  std::string digits(buffer, result.ptr);
-  if (digits.rfind("0.", 0) == 0) {
-    digits.erase(0, 1);
-  }
-  for (char& ch : digits) {
-    if (ch == 'e') {
-      ch = 'E';
+  // The fewest significant digits that read back as the same value. The
+  // shortest form for single precision is not always enough, because the
+  // number rule rounds through double precision first.
+  std::string text;
+  for (int precision = 1; precision <= kMostDigits; ++precision) {
+    text = sign + DecimalForm(magnitude, precision);
+    if (NumberValue(text) == value) {
+      break;
     }
   }
-  return sign + digits;
+  return text;
 }
 
 }  // namespace feston

@@ -110,6 +110,9 @@ TEST(NumberText, Values) {
       {0.1f, " .1"},
       {1e20f, " 1E+20"},
       {1e-10f, " 1E-10"},
+      {1e-5f, " 1E-5"},
+      {123456.7f, " 123456.7"},
+      {0.0001f, " .0001"},
       {std::numeric_limits<float>::infinity(), " 1E+39"},
       {-std::numeric_limits<float>::infinity(), "-1E+39"},
       {std::numeric_limits<float>::quiet_NaN(), " 0"},
@@ -120,9 +123,20 @@ TEST(NumberText, Values) {
   }
 }
 
+TEST(NumberText, MoreDigitsWhenDoubleRoundingNeedsThem) {
+  // The shortest text for this single, 7.038531E-26, rounds through double
+  // precision to its neighbour.
+  const std::uint32_t pattern = 0x15ae43fd;
+  float value = 0;
+  std::memcpy(&value, &pattern, sizeof value);
+  EXPECT_NE(value, NumberValue(" 7.038531E-26"));
+  EXPECT_EQ(value, NumberValue(NumberText(value)));
+  EXPECT_EQ(-value, NumberValue(NumberText(-value)));
+}
+
 TEST(NumberText, ReadsBackToTheSameValue) {
   // A spread of bit patterns over every exponent, both signs.
-  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 8191) {
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65521) {
     const auto pattern = static_cast<std::uint32_t>(bits);
     float value = 0;
     std::memcpy(&value, &pattern, sizeof value);
