@@ -10,10 +10,9 @@
 
 #include "driver/failure.h"
 #include "driver/text.h"
-#include "fakes/fake_console.h"
 #include "fakes/fake_file_system.h"
-#include "fakes/fake_services.h"
 #include "fuzz_check.h"
+#include "fuzz_platform.h"
 #include "platform/failure_codes.h"
 #include "settings/config_file.h"
 #include "settings/line_reader.h"
@@ -96,13 +95,9 @@ void CheckLineReader(const std::string& bytes, std::size_t limit) {
 }
 
 void CheckConfig(const std::string& bytes) {
-  FakeFileSystem files;
-  FakeConsole console;
-  FakeShell shell(files, console);
-  FakePrinter printer;
-  FixedClock clock;
-  ScriptedRandom random;
-  Platform os{console, printer, shell, files, clock, random};
+  FuzzPlatform fakes;
+  FakeFileSystem& files = fakes.files;
+  Platform& os = fakes.os;
   // One RunState for every input: ReadConfig starts the settings afresh,
   // and building a new RunState costs more than the reading.
   static RunState* const run = new RunState();

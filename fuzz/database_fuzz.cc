@@ -7,10 +7,9 @@
 #include <string>
 
 #include "driver/failure.h"
-#include "fakes/fake_console.h"
 #include "fakes/fake_file_system.h"
-#include "fakes/fake_services.h"
 #include "fuzz_check.h"
+#include "fuzz_platform.h"
 #include "settings/holiday_database.h"
 #include "settings/run_state.h"
 
@@ -24,13 +23,9 @@ std::string Encoded(const HolidayRecord& record) {
 }
 
 void CheckDatabase(const std::string& bytes) {
-  FakeFileSystem files;
-  FakeConsole console;
-  FakeShell shell(files, console);
-  FakePrinter printer;
-  FixedClock clock;
-  ScriptedRandom random;
-  Platform os{console, printer, shell, files, clock, random};
+  FuzzPlatform fakes;
+  FakeFileSystem& files = fakes.files;
+  Platform& os = fakes.os;
   // One table for every input, emptied again each time: building a fresh
   // RunState costs more than the load itself.
   static RunState* const run = new RunState();
