@@ -100,23 +100,7 @@ class FailingConsole : public FakeConsole {
   }
 };
 
-class RunDriverTest : public PlatformTest {
- protected:
-  // The configuration reader lands on its own; until it reads FESTON.INI a
-  // run has nothing there to fail on.
-  bool ConfigIsRead() {
-    FakeFileSystem no_files;
-    FakeShell no_shell(no_files, console);
-    Platform bare{console, printer, no_shell, no_files, clock, random};
-    RunState state;
-    try {
-      ReadConfig(state, bare);
-    } catch (const Failure&) {
-      return true;
-    }
-    return false;
-  }
-};
+class RunDriverTest : public PlatformTest {};
 
 TEST_F(RunDriverTest, FailureFromAnyStepIsReportedAndReturned) {
   FailingConsole failing;
@@ -128,9 +112,6 @@ TEST_F(RunDriverTest, FailureFromAnyStepIsReportedAndReturned) {
 }
 
 TEST_F(RunDriverTest, MissingConfigIsReportedAs255InBothKindsOfRun) {
-  if (!ConfigIsRead()) {
-    GTEST_SKIP() << "ReadConfig does not read FESTON.INI yet";
-  }
   for (const char* tail : {"", "-LIST"}) {
     SCOPED_TRACE(tail);
     FakeConsole screen;
@@ -144,9 +125,6 @@ TEST_F(RunDriverTest, MissingConfigIsReportedAs255InBothKindsOfRun) {
 }
 
 TEST_F(RunDriverTest, UnwritableConfigIsReportedWithItsPlatformCode) {
-  if (!ConfigIsRead()) {
-    GTEST_SKIP() << "ReadConfig does not read FESTON.INI yet";
-  }
   WriteIni({"BBS=Test", "TARGETFILE1=LOGON"});
   files.FailName("FESTON.INI", ErrAccessDenied);
   EXPECT_EQ(ErrAccessDenied, RunDriver(os, ""));

@@ -18,24 +18,15 @@ def report_lines(result):
     return [line for line in result.text.split("\n") if line.strip()]
 
 
-def skip_unless_config_is_read(test, result):
-    # The configuration reader lands on its own; until it reads FESTON.INI a
-    # run without one has nothing to fail on and ends quietly.
-    if result.status == 0 and "Error!!!!" not in result.text:
-        test.skipTest("FESTON.INI is not read yet")
-
-
 class MissingFiles(BoardTest):
     def test_without_feston_ini_reports_255(self):
         result = self.board.run()
-        skip_unless_config_is_read(self, result)
         self.assertEqual(255, result.status, result)
         self.assertEqual(["Feston.ini does not exist.", "Error!!!!", " 255"],
                          report_lines(result)[-3:], result)
 
     def test_listing_run_without_feston_ini_reports_255(self):
         result = self.board.run("-LIST")
-        skip_unless_config_is_read(self, result)
         self.assertEqual(255, result.status, result)
         self.assertEqual(["Feston.ini does not exist.", "Error!!!!", " 255"],
                          report_lines(result)[-3:], result)
@@ -43,7 +34,6 @@ class MissingFiles(BoardTest):
     def test_empty_feston_ini_is_missing_and_removed(self):
         self.board.write("FESTON.INI", b"")
         result = self.board.run()
-        skip_unless_config_is_read(self, result)
         self.assertEqual(255, result.status, result)
         self.assertFalse(self.board.exists("FESTON.INI"))
 
