@@ -6,8 +6,11 @@
 namespace feston {
 
 std::string ListStyleNumber(long value) {
-  std::string text = value < 0 ? "-" : " ";
-  text += std::to_string(value < 0 ? -value : value);
+  // to_string gives the minus sign itself, so the most negative value needs no negation.
+  std::string text = std::to_string(value);
+  if (value >= 0) {
+    text.insert(text.begin(), ' ');
+  }
   text += ' ';
   return text;
 }
@@ -21,7 +24,9 @@ int NextZoneStart(int column) {
   return 0;
 }
 
-ScreenModel::ScreenModel() { Clear(); }
+ScreenModel::ScreenModel() {
+  Clear();
+}
 
 ScreenRow ScreenModel::BlankRow() const {
   ScreenRow row;
@@ -111,7 +116,9 @@ void ScreenModel::Write(std::string_view text, Ending ending) {
   }
 }
 
-void ScreenModel::WriteNumber(long value, Ending ending) { Write(ListStyleNumber(value), ending); }
+void ScreenModel::WriteNumber(long value, Ending ending) {
+  Write(ListStyleNumber(value), ending);
+}
 
 std::string ScreenModel::RowText(int row) const {
   std::string text;
@@ -132,7 +139,9 @@ void ModelConsole::ClearScreen() {
   Refresh();
 }
 
-void ModelConsole::SetColour(int fg, int bg) { screen_.SetColour(fg, bg); }
+void ModelConsole::SetColour(int fg, int bg) {
+  screen_.SetColour(fg, bg);
+}
 
 void ModelConsole::MoveCursor(int row, int column) {
   screen_.MoveCursor(row, column);
@@ -168,7 +177,8 @@ std::string ModelConsole::PromptLine(std::string_view prompt) {
 void LinePrinter::PrintText(std::string_view text, Ending ending) {
   std::string bytes(text);
   for (char ch : text) {
-    if (ch == '\r' || ch == '\n') {
+    // A form feed starts the new page at its left margin.
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
       column_ = 1;
     } else {
       ++column_;
@@ -196,6 +206,8 @@ void LinePrinter::PrintText(std::string_view text, Ending ending) {
   Send(bytes);
 }
 
-void LinePrinter::PrintNumber(long value, Ending ending) { PrintText(ListStyleNumber(value), ending); }
+void LinePrinter::PrintNumber(long value, Ending ending) {
+  PrintText(ListStyleNumber(value), ending);
+}
 
 }  // namespace feston
