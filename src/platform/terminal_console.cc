@@ -307,12 +307,12 @@ class TerminalConsole::Transcript {
         EndPartial();
         written_.clear();
         Emit(text);
-        Emit("\n");
+        EndLine();
       } else if (partial_) {
         CompletePartial(Bytes(row), text);
       } else {
         Emit(text);
-        Emit("\n");
+        EndLine();
       }
     }
     Flush();
@@ -322,15 +322,17 @@ class TerminalConsole::Transcript {
     Check(screen);
     WriteThrough(screen, screen.row() - 1);
     if (static_cast<int>(written_.size()) == screen.row() - 1 && screen.column() > 1) {
+      // The prompt row goes out up to the cursor; its trailing blanks wait
+      // until something follows them, so an empty answer leaves none.
       const std::string shown = Bytes(screen.Row(screen.row())).substr(0, screen.column() - 1);
-      if (!partial_) {
-        Emit(shown);
+      if (!partial_ || shown.size() > partial_text_.size()) {
+        const std::size_t end = shown.find_last_not_of(' ') + 1;
+        if (end > partial_sent_) {
+          Emit(std::string_view(shown).substr(partial_sent_, end - partial_sent_));
+          partial_sent_ = end;
+        }
         partial_text_ = shown;
         partial_ = true;
-      } else if (shown.size() > partial_text_.size()) {
-        // The row still begins as written (Check saw to that): add the rest.
-        Emit(shown.substr(partial_text_.size()));
-        partial_text_ = shown;
       }
     }
     Flush();
@@ -391,7 +393,7 @@ class TerminalConsole::Transcript {
         CompletePartial(Bytes(screen.Row(row)), text);
       } else {
         Emit(text);
-        Emit("\n");
+        EndLine();
       }
       written_.push_back(text);
     }
@@ -401,21 +403,23 @@ class TerminalConsole::Transcript {
   // (what was typed) when it still begins as written, else the whole row again.
   void CompletePartial(const std::string& bytes, const std::string& text) {
     if (bytes.compare(0, partial_text_.size(), partial_text_) == 0) {
-      if (text.size() > partial_text_.size()) {
-        Emit(text.substr(partial_text_.size()));
+      if (text.size() > partial_sent_) {
+        Emit(std::string_view(text).substr(partial_sent_));
       }
     } else {
-      Emit("\n");
+      EndLine();
       Emit(text);
     }
-    Emit("\n");
+    EndLine();
     partial_ = false;
+    partial_sent_ = 0;
   }
 
   void EndPartial() {
     if (partial_) {
-      Emit("\n");
+      EndLine();
       partial_ = false;
+      partial_sent_ = 0;
     }
   }
 
@@ -425,6 +429,8 @@ class TerminalConsole::Transcript {
     }
   }
 
+  void EndLine() { pending_ += '\n'; }
+
   void Flush() {
     WriteAll(out_fd_, pending_);
     pending_.clear();
@@ -433,7 +439,8 @@ class TerminalConsole::Transcript {
   int out_fd_;
   std::deque<std::string> written_;  // rows 1.. of the screen as written, trimmed
   bool partial_ = false;             // the next row was written up to the cursor, no line end
-  std::string partial_text_;
+  std::string partial_text_;     // that row as it stood, up to the cursor
+  std::size_t partial_sent_ = 0;  // how much of it went out
   std::string pending_;
 };
 
