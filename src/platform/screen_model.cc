@@ -24,9 +24,7 @@ int NextZoneStart(int column) {
   return 0;
 }
 
-ScreenModel::ScreenModel() {
-  Clear();
-}
+ScreenModel::ScreenModel() { Clear(); }
 
 ScreenRow ScreenModel::BlankRow() const {
   ScreenRow row;
@@ -116,9 +114,7 @@ void ScreenModel::Write(std::string_view text, Ending ending) {
   }
 }
 
-void ScreenModel::WriteNumber(long value, Ending ending) {
-  Write(ListStyleNumber(value), ending);
-}
+void ScreenModel::WriteNumber(long value, Ending ending) { Write(ListStyleNumber(value), ending); }
 
 std::string ScreenModel::RowText(int row) const {
   std::string text;
@@ -139,9 +135,7 @@ void ModelConsole::ClearScreen() {
   Refresh();
 }
 
-void ModelConsole::SetColour(int fg, int bg) {
-  screen_.SetColour(fg, bg);
-}
+void ModelConsole::SetColour(int fg, int bg) { screen_.SetColour(fg, bg); }
 
 void ModelConsole::MoveCursor(int row, int column) {
   screen_.MoveCursor(row, column);
@@ -206,8 +200,6 @@ void LinePrinter::PrintText(std::string_view text, Ending ending) {
   Send(bytes);
 }
 
-void LinePrinter::PrintNumber(long value, Ending ending) {
-  PrintText(ListStyleNumber(value), ending);
-}
+void LinePrinter::PrintNumber(long value, Ending ending) { PrintText(ListStyleNumber(value), ending); }
 
 }  // namespace feston
