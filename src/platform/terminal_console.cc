@@ -439,8 +439,8 @@ class TerminalConsole::Transcript {
   int out_fd_;
   std::deque<std::string> written_;  // rows 1.. of the screen as written, trimmed
   bool partial_ = false;             // the next row was written up to the cursor, no line end
-  std::string partial_text_;     // that row as it stood, up to the cursor
-  std::size_t partial_sent_ = 0;  // how much of it went out
+  std::string partial_text_;         // that row as it stood, up to the cursor
+  std::size_t partial_sent_ = 0;     // how much of it went out
   std::string pending_;
 };
 

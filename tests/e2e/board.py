@@ -166,8 +166,11 @@ class Terminal:
         inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args))
         # The shell keeps the pane open after the program ends, with its status shown.
         if stty_record:
-            shell_line = ("cd '%s' && stty -g > '%s.before' && %s; s=$?; stty -g > '%s.after'; "
-                          "echo; echo STATUS=$s; sleep 600" % (cwd, stty_record, inner, stty_record))
+            # The trap keeps the shell alive after a Ctrl-C that ends the program
+            # (a caught signal is back to its default action in the program).
+            shell_line = ("trap : INT; cd '%s' && stty -g > '%s.before' && %s; s=$?; "
+                          "stty -g > '%s.after'; echo; echo STATUS=$s; sleep 600"
+                          % (cwd, stty_record, inner, stty_record))
         else:
             shell_line = "cd '%s' && %s; s=$?; echo; echo STATUS=$s; sleep 600" % (cwd, inner)
         subprocess.run(["tmux", "-L", self.session, "-f", "/dev/null", "new-session", "-d",

@@ -31,8 +31,45 @@ class TerminalTest(board.BoardTest):
     def test_terminal_settings_are_restored(self):
         record = self.board.path("stty")
         self.run_on_terminal(stty_record=record)
+        self.assert_same_settings(record)
+
+    def make_listing_board(self, holidays=30):
+        # A listing longer than a screen, so that it pauses for a key.
+        self.board.ini(["BBS=Test Board", "TARGETFILE1=WELCOME", "TARGETFILE2=",
+                        "TARGETFILE3=", "SOURCEPATH=SCREENS", "TARGETPATH=BOARD",
+                        "SEQUENCE=0", "LAST=0", "ARCHIVE=", "ANSI=ANS", "ASCII=ASC",
+                        "; remarks fill the", "; thirteen lines"])
+        first = board.with_count(board.record("Default Screen", "DEFAULT.ANS", 4), holidays + 1)
+        self.board.dat([first] + [board.record("Holiday %02d" % k, "HOLIDAY.ANS", 1, 1 + k % 12,
+                                               1 + k % 28) for k in range(holidays)])
+
+    def leave_listing_at_the_pause(self, key):
+        """Lists by date on the screen, presses `key` at the first pause and
+        returns the shell's STATUS line once the program has ended."""
+        self.make_listing_board()
+        record = self.board.path("stty")
+        terminal = board.Terminal(self.board.dir, ("-LIST",), stty_record=record)
+        self.addCleanup(terminal.close)
+        terminal.wait_for("Who cares")
+        terminal.send("1", "Enter")
+        terminal.wait_for("SEND TO PRINTER?")
+        terminal.send("n", "Enter")
+        terminal.wait_for("PRESS ANY KEY")
+        terminal.send(key)
+        screen = terminal.wait_for("STATUS=")
+        self.assert_same_settings(record)
+        return next(line.rstrip() for line in screen if line.startswith("STATUS="))
+
+    def assert_same_settings(self, record):
         with open(record + ".before") as before, open(record + ".after") as after:
             self.assertEqual(before.read(), after.read())
+
+    def test_pause_leaves_the_terminal_as_it_was(self):
+        self.assertEqual("STATUS=0", self.leave_listing_at_the_pause("x"))
+
+    def test_ctrl_c_at_the_pause_restores_the_terminal(self):
+        # Ended by SIGINT, as an interrupted program should be.
+        self.assertEqual("STATUS=130", self.leave_listing_at_the_pause("C-c"))
 
     def test_report_is_drawn_in_the_colours_in_force(self):
         # Nothing has set a colour before the failure: light grey on black.
