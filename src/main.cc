@@ -1,5 +1,9 @@
 // Builds the real services and runs the program once.
+#include <signal.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
 
 #include "driver/run_driver.h"
 #include "platform/builtin_shell.h"
@@ -8,6 +12,14 @@
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (feston | head) costs us our output, not the
+  // run: the screens are still installed.
+  signal(SIGPIPE, SIG_IGN);
+  // A bug that ends in std::terminate still leaves the terminal usable.
+  std::set_terminate([] {
+    feston::RestoreTerminal();
+    std::abort();
+  });
   feston::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
   feston::PosixFileSystem files;
   feston::BuiltinShell shell(files, console);

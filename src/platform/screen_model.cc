@@ -6,8 +6,11 @@
 namespace feston {
 
 std::string ListStyleNumber(long value) {
-  std::string text = value < 0 ? "-" : " ";
-  text += std::to_string(value < 0 ? -value : value);
+  // to_string gives the minus sign itself, so the most negative value needs no negation.
+  std::string text = std::to_string(value);
+  if (value >= 0) {
+    text.insert(text.begin(), ' ');
+  }
   text += ' ';
   return text;
 }
@@ -168,7 +171,8 @@ std::string ModelConsole::PromptLine(std::string_view prompt) {
 void LinePrinter::PrintText(std::string_view text, Ending ending) {
   std::string bytes(text);
   for (char ch : text) {
-    if (ch == '\r' || ch == '\n') {
+    // A form feed starts the new page at its left margin.
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
       column_ = 1;
     } else {
       ++column_;

@@ -150,7 +150,10 @@ class BoardTest(unittest.TestCase):
 class Terminal:
     """The binary on a real 80 x 25 terminal (tmux), for what only a terminal shows."""
 
-    def __init__(self, cwd, args=(), date="2026-12-25", env=None, rows=25, columns=80):
+    def __init__(self, cwd, args=(), date="2026-12-25", env=None, rows=25, columns=80,
+                 stty_record=None):
+        """With `stty_record` (a path prefix), the terminal settings before
+        and after the run are saved to stty_record + ".before" / ".after"."""
         self.session = "feston-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
         full_env = dict(os.environ)
         full_env.pop("FESTON_PRINTER", None)
@@ -162,7 +165,14 @@ class Terminal:
             full_env.update(env)
         inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args))
         # The shell keeps the pane open after the program ends, with its status shown.
-        shell_line = "cd '%s' && %s; echo; echo STATUS=$?; sleep 600" % (cwd, inner)
+        if stty_record:
+            # The trap keeps the shell alive after a Ctrl-C that ends the program
+            # (a caught signal is back to its default action in the program).
+            shell_line = ("trap : INT; cd '%s' && stty -g > '%s.before' && %s; s=$?; "
+                          "stty -g > '%s.after'; echo; echo STATUS=$s; sleep 600"
+                          % (cwd, stty_record, inner, stty_record))
+        else:
+            shell_line = "cd '%s' && %s; s=$?; echo; echo STATUS=$s; sleep 600" % (cwd, inner)
         subprocess.run(["tmux", "-L", self.session, "-f", "/dev/null", "new-session", "-d",
                         "-s", self.session, "-x", str(columns), "-y", str(rows),
                         "sh", "-c", shell_line], check=True, env=full_env)

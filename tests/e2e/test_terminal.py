@@ -1,0 +1,108 @@
+"""The console of the real binary: on a terminal (tmux) and through a pipe."""
+
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import board  # noqa: E402
+
+
+class TerminalTest(board.BoardTest):
+    """Runs on an 80 x 25 tmux terminal."""
+
+    def run_on_terminal(self, *args, **kwargs):
+        terminal = board.Terminal(self.board.dir, args, **kwargs)
+        self.addCleanup(terminal.close)
+        return terminal.wait_for("STATUS=")
+
+    def test_missing_config_report_comes_above_the_shell(self):
+        screen = self.run_on_terminal()
+        self.assertEqual("Feston.ini does not exist.", screen[0].rstrip(), screen)
+        self.assertEqual("Error!!!!", screen[1].rstrip(), screen)
+        self.assertEqual(" 255", screen[2].rstrip(), screen)
+        status_row = next(i for i, line in enumerate(screen) if line.startswith("STATUS="))
+        self.assertEqual("STATUS=255", screen[status_row].rstrip())
+        # What the shell shows afterwards comes below the report, not over it.
+        self.assertGreater(status_row, 2)
+        self.assertTrue(all(not line.strip() for line in screen[3:status_row]), screen)
+
+    def test_terminal_settings_are_restored(self):
+        record = self.board.path("stty")
+        self.run_on_terminal(stty_record=record)
+        self.assert_same_settings(record)
+
+    def make_listing_board(self, holidays=30):
+        # A listing longer than a screen, so that it pauses for a key.
+        self.board.ini(["BBS=Test Board", "TARGETFILE1=WELCOME", "TARGETFILE2=",
+                        "TARGETFILE3=", "SOURCEPATH=SCREENS", "TARGETPATH=BOARD",
+                        "SEQUENCE=0", "LAST=0", "ARCHIVE=", "ANSI=ANS", "ASCII=ASC",
+                        "; remarks fill the", "; thirteen lines"])
+        first = board.with_count(board.record("Default Screen", "DEFAULT.ANS", 4), holidays + 1)
+        self.board.dat([first] + [board.record("Holiday %02d" % k, "HOLIDAY.ANS", 1, 1 + k % 12,
+                                               1 + k % 28) for k in range(holidays)])
+
+    def leave_listing_at_the_pause(self, key):
+        """Lists by date on the screen, presses `key` at the first pause and
+        returns the shell's STATUS line once the program has ended."""
+        self.make_listing_board()
+        record = self.board.path("stty")
+        terminal = board.Terminal(self.board.dir, ("-LIST",), stty_record=record)
+        self.addCleanup(terminal.close)
+        terminal.wait_for("Who cares")
+        terminal.send("1", "Enter")
+        terminal.wait_for("SEND TO PRINTER?")
+        terminal.send("n", "Enter")
+        terminal.wait_for("PRESS ANY KEY")
+        terminal.send(key)
+        screen = terminal.wait_for("STATUS=")
+        self.assert_same_settings(record)
+        return next(line.rstrip() for line in screen if line.startswith("STATUS="))
+
+    def assert_same_settings(self, record):
+        with open(record + ".before") as before, open(record + ".after") as after:
+            self.assertEqual(before.read(), after.read())
+
+    def test_pause_leaves_the_terminal_as_it_was(self):
+        self.assertEqual("STATUS=0", self.leave_listing_at_the_pause("x"))
+
+    def test_ctrl_c_at_the_pause_restores_the_terminal(self):
+        # Ended by SIGINT, as an interrupted program should be.
+        self.assertEqual("STATUS=130", self.leave_listing_at_the_pause("C-c"))
+
+    def test_report_is_drawn_in_the_colours_in_force(self):
+        # Nothing has set a colour before the failure: light grey on black.
+        terminal = board.Terminal(self.board.dir)
+        self.addCleanup(terminal.close)
+        terminal.wait_for("STATUS=")
+        first_line = terminal.capture(escapes=True)[0]
+        self.assertIn("Feston.ini does not exist.", first_line)
+        before_text = first_line.split("Feston")[0]
+        codes = set()
+        for params in re.findall(r"\x1b\[([0-9;]*)m", before_text):
+            codes.update(params.split(";"))
+        self.assertTrue({"37", "40"} <= codes, repr(first_line))
+
+
+class PipeTest(board.BoardTest):
+    """Standard output a pipe, as under cron."""
+
+    def test_output_has_no_escape_sequences(self):
+        result = self.board.run()
+        self.assertNotIn(b"\x1b", result.out, result)
+        result = self.board.run("-LIST")
+        self.assertNotIn(b"\x1b", result.out, result)
+
+    def test_missing_config_report_as_plain_text(self):
+        result = self.board.run()
+        self.assertEqual(255, result.status, result)
+        self.assertEqual(b"Feston.ini does not exist.\nError!!!!\n 255\n", result.out, result)
+
+    def test_closed_input_does_not_hang_a_listing(self):
+        result = self.board.run("-LIST", stdin=b"", timeout=30)
+        self.assertNotIn(b"\x1b", result.out, result)
+
+
+if __name__ == "__main__":
+    unittest.main()
