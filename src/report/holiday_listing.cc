@@ -38,11 +38,8 @@ const std::string kRule(68, '-');
 // kept as it is for dates outside the calendar, so month 0 reads "00" and
 // day -11 reads "0-11".
 std::string DatePart(int value) {
-  std::string text = StripSpaces(ListStyleNumber(value));
-  if (value < 10) {
-    text.insert(0, "0");
-  }
-  return text;
+  const std::string digits = StripSpaces(ListStyleNumber(value));
+  return value < 10 ? "0" + digits : digits;
 }
 
 void BuildListingKeys(RunState& run) {
