@@ -1,15 +1,120 @@
 #include "swap/screen_selection.h"
 
+#include <cmath>
+
+#include "settings/config_file.h"
+
 namespace feston {
 
+namespace {
+
+constexpr int kDisplayColumn = 40;
+constexpr int kLabelColour = 9;
+constexpr int kValueColour = 13;
+
+// The whole number nearest to `value`, a tie going to the even neighbour.
+// Written out so that the pick does not depend on the FPU's rounding mode.
+int NearestEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  if (fraction > 0.5) {
+    return static_cast<int>(below) + 1;
+  }
+  if (fraction < 0.5) {
+    return static_cast<int>(below);
+  }
+  const int whole = static_cast<int>(below);
+  return whole % 2 == 0 ? whole : whole + 1;
+}
+
+// Moves LAST= on to the next pool screen and returns its number.
+int AdvanceRotation(float& last, int pool_count) {
+  const float pool = static_cast<float>(pool_count);
+  // Written as "not at least 1" so that a LAST= that is not a number starts
+  // the rotation afresh as well.
+  if (!(last >= 1)) {
+    last = 1;
+  }
+  if (last > pool) {
+    last = pool;
+  }
+  last += 1;
+  if (last > pool) {
+    last = 1;
+  }
+  return NearestEven(last);
+}
+
+void ShowLabelled(Platform& os, int row, const char* label, const std::string& value) {
+  os.console.MoveCursor(row, kDisplayColumn);
+  os.console.SetColour(kLabelColour, 0);
+  os.console.PrintText(label, Ending::kNone);
+  os.console.SetColour(kValueColour, 0);
+  os.console.PrintText(value, Ending::kNewLine);
+}
+
+}  // namespace
+
 void SelectTodayScreens(RunState& run, Platform& os) {
-  (void)run;
-  (void)os;
+  for (int k = 1; k <= run.year_count; ++k) {
+    const HolidayEntry& entry = run.year_list[k];
+    if (entry.month != run.today.month || entry.day != run.today.day || entry.state != kStateOn) {
+      continue;
+    }
+    // Ten slots are all there is; ten already end the run at the display.
+    if (run.match_count >= kDayScreenCapacity) {
+      break;
+    }
+    ++run.match_count;
+    ScreenChoice& slot = run.day_screens[run.match_count];
+    slot.name = entry.name;
+    slot.screen_file = entry.screen_file;
+    slot.state = entry.state;
+  }
+
+  if (run.match_count == 0) {
+    run.slot_index = 1;
+    PickDefaultScreen(run, os);
+    return;
+  }
+
+  const int shown = run.match_count;
+  for (run.slot_index = 1; run.slot_index <= shown; ++run.slot_index) {
+    const int i = run.slot_index;
+    ScreenChoice& slot = run.day_screens[i];
+    if (slot.name.empty() || slot.name.front() == '\0') {
+      PickDefaultScreen(run, os);
+    }
+    // Slot 1 goes on rows 8 and 9, slot 9 on rows 24 and 25. A tenth slot
+    // would go below the screen, and MoveCursor refuses row 26.
+    ShowLabelled(os, 2 * i + 6, "Holiday: ", slot.name);
+    ShowLabelled(os, 2 * i + 7, "Screen:  ", slot.screen_file);
+    os.console.SetColour(15, 0);
+  }
 }
 
 void PickDefaultScreen(RunState& run, Platform& os) {
-  (void)run;
-  (void)os;
+  ScreenChoice& slot = run.day_screens[run.slot_index];
+  const float sequence = run.settings.sequence;
+  if (sequence == 0) {
+    const HolidayRecord& first = run.record_table[1];
+    slot.name = first.name;
+    slot.screen_file = first.screen_file;
+    slot.state = first.state;
+  } else if (sequence == 1) {
+    os.random.SeedRandom();
+    int pick = static_cast<int>(std::floor(os.random.RandomFraction() * run.pool_count)) + 1;
+    // A fraction a hair below 1 can round up to the whole pool in the product.
+    if (pick > run.pool_count && run.pool_count > 0) {
+      pick = run.pool_count;
+    }
+    slot = run.default_pool[pick];
+  } else if (sequence == 2) {
+    slot = run.default_pool[AdvanceRotation(run.settings.last, run.pool_count)];
+    // Saved at once, so a failure later in the run does not undo the rotation.
+    SaveLastToConfig(run, os);
+  }
+  // Any other SEQUENCE= leaves the slot as it was.
 }
 
 }  // namespace feston
