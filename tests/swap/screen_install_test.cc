@@ -1,0 +1,460 @@
+// Tests of installing today's screens, on the fake file system with the real
+// built-in interpreter (and real zip archives) behind the fake shell.
+#include "swap/screen_install.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fakes/platform_test.h"
+#include "platform/failure_codes.h"
+
+namespace feston {
+namespace {
+
+using Commands = std::vector<std::string>;
+
+// A zip archive of {member name: content}, built in memory with libzip.
+std::string ZipBytes(const std::map<std::string, std::string>& members) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  for (const auto& [name, content] : members) {
+    zip_source_t* member = zip_source_buffer(archive, content.data(), content.size(), 0);
+    zip_file_add(archive, name.c_str(), member, ZIP_FL_ENC_GUESS);
+  }
+  zip_close(archive);
+  std::string bytes;
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
+  zip_source_seek(buffer, 0, SEEK_SET);
+  zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+class InstallScreensTest : public PlatformTest {
+ protected:
+  InstallScreensTest() {
+    Settings& settings = run->settings;
+    settings.source_path = "C:\\SCREENS\\";
+    settings.target_path = "C:\\BBS\\";
+    settings.target_names[1] = "WELCOME";
+    settings.target_names[2] = "NEWS";
+    settings.target_count = 2;
+    settings.ansi_ext = ".ANS";
+    settings.ascii_ext = ".ASC";
+    // The banner leaves the cursor here, in bright white on black.
+    console.MoveCursor(7, 1);
+    console.SetColour(15, 0);
+  }
+
+  // Puts a holiday into the next slot, as SelectTodayScreens would.
+  void AddScreen(std::string_view screen_file, int state = kStateOn) {
+    ScreenChoice& slot = run->day_screens[++run->match_count];
+    slot.name = Field("Holiday " + std::to_string(run->match_count), kNameWidth);
+    slot.screen_file = Field(screen_file, kScreenFileWidth);
+    slot.state = static_cast<std::int16_t>(state);
+  }
+
+  // The default screen in slot 1, with no holiday today.
+  void SetDefault(std::string_view screen_file, int state = kStateOn) {
+    run->match_count = 0;
+    run->day_screens[1].name = Field("Default", kNameWidth);
+    run->day_screens[1].screen_file = Field(screen_file, kScreenFileWidth);
+    run->day_screens[1].state = static_cast<std::int16_t>(state);
+  }
+
+  void UseArchive(const std::map<std::string, std::string>& members) {
+    run->settings.archive_name = "HOLIDAY.ZIP";
+    files.Add("C:\\SCREENS\\HOLIDAY.ZIP", ZipBytes(members));
+  }
+
+  std::vector<std::string> Names() const { return files.Names(); }
+};
+
+TEST_F(InstallScreensTest, WorkedExample) {
+  UseArchive({{"XMAS.ANS", "\x1b[31mMerry Christmas"}});
+  files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
+  files.Add("C:\\BBS\\WELCOME.ASC", "old ascii");
+  AddScreen("XMAS.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "DEL C:\\BBS\\NEWS.ANS",
+                "DEL C:\\BBS\\NEWS.ASC",
+                "DEL C:\\SCREENS\\XMAS.ANS    ",
+                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP XMAS.ANS     C:\\SCREENS\\",
+                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
+                "del C:\\SCREENS\\XMAS.ANS    ",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ("Deleted old file.", console.Row(7));
+  EXPECT_EQ("Deleted old file.", console.Row(8));
+  EXPECT_EQ("\x1b[31mMerry Christmas", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_TRUE(files.Has("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ANS"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ASC"));
+  EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
+  EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
+                                      "C:\\SCREENS\\HOLIDAY.ZIP"}),
+            Names());
+  // The companion is made by the program itself, emptied through a write open.
+  EXPECT_EQ("W C:\\BBS\\WELCOME.ASC", files.opened.back());
+}
+
+TEST_F(InstallScreensTest, TargetsAreSpelledWithExtensionsAsWritten) {
+  run->settings.ansi_ext_written = ".ans";
+  run->settings.ascii_ext_written = ".asc";
+  run->settings.target_count = 1;
+  files.Add("C:\\BBS\\welcome.ANS", "old ansi");
+  files.Add("C:\\SCREENS\\XMAS.ANS", "new ansi");
+  AddScreen("XMAS.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ans",
+                "DEL C:\\BBS\\WELCOME.asc",
+                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ans",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ("new ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ("C:\\BBS\\WELCOME.asc", files.Spelled("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
+}
+
+TEST_F(InstallScreensTest, AsciiScreenLeavesNoAnsiFile) {
+  files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
+  files.Add("C:\\SCREENS\\xmas.asc", "plain");
+  AddScreen("xmas.asc");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "DEL C:\\BBS\\NEWS.ANS",
+                "DEL C:\\BBS\\NEWS.ASC",
+                "COPY C:\\SCREENS\\xmas.asc     C:\\BBS\\WELCOME.ASC",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ("plain", files.Content("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\WELCOME.ANS"));
+  // Without an archive the source screen stays.
+  EXPECT_TRUE(files.Has("C:\\SCREENS\\XMAS.ASC"));
+}
+
+TEST_F(InstallScreensTest, VariantByLastFourCharacters) {
+  struct Case {
+    std::string screen_file;
+    const char* ansi_ext;
+    const char* ascii_ext;
+    const char* installed;  // the target file written, or "" for 252
+  };
+  static const Case kCases[] = {
+      {"XMAS.ANS", ".ANS", ".ASC", "C:\\BBS\\WELCOME.ANS"},
+      {"xmas.Ans", ".ANS", ".ASC", "C:\\BBS\\WELCOME.ANS"},
+      {"XMAS.ASC", ".ANS", ".ASC", "C:\\BBS\\WELCOME.ASC"},
+      {"XMAS.ANS", ".ANS", ".ANS", "C:\\BBS\\WELCOME.ANS"},  // both equal: ASCII wins
+      {"XMAS.TXT", ".ANS", ".ASC", ""},
+      {"README", ".ANS", ".ASC", ""},
+      {"ANS", ".ANS", ".ASC", ""},
+      {"X.AN", ".AN", ".ASC", ""},         // a three-character setting never matches
+      {"XMAS.ANSI", ".ANSI", ".ASC", ""},  // nor does a five-character one
+      {"XMAS.ANS  ", ".ANS", ".ASC", "C:\\BBS\\WELCOME.ANS"},
+      // A field filled with NULs ends at the first, as its file name does.
+      {std::string("XMAS.ANS\0\0\0\0", 12), ".ANS", ".ASC", "C:\\BBS\\WELCOME.ANS"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.screen_file);
+    files = FakeFileSystem();
+    shell.commands_ran.clear();
+    run->match_count = 0;
+    run->settings.ansi_ext = c.ansi_ext;
+    run->settings.ascii_ext = c.ascii_ext;
+    run->settings.target_count = 1;
+    files.Add("C:\\SCREENS\\" + c.screen_file, "screen");
+    AddScreen(c.screen_file);
+
+    if (std::string(c.installed).empty()) {
+      ExpectFailure(ErrNothingCopied, [&] { InstallScreens(*run, os); });
+      // The probes of the targets left nothing behind; the screen stays.
+      EXPECT_EQ(1u, files.Names().size());
+    } else {
+      InstallScreens(*run, os);
+      EXPECT_EQ("screen", files.Content(c.installed));
+    }
+  }
+}
+
+TEST_F(InstallScreensTest, MissingArchiveRaises248AfterOldTargetsAreGone) {
+  run->settings.archive_name = "HOLIDAY.ZIP";
+  files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
+  files.Add("C:\\BBS\\NEWS.ASC", "old ascii");
+  AddScreen("XMAS.ANS");
+
+  ExpectFailure(ErrArchiveMissing, [&] { InstallScreens(*run, os); });
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "DEL C:\\BBS\\NEWS.ANS",
+                "DEL C:\\BBS\\NEWS.ASC",
+                "DEL C:\\SCREENS\\HOLIDAY.ZIP",
+            }),
+            shell.commands_ran);
+  EXPECT_TRUE(files.Names().empty());
+}
+
+TEST_F(InstallScreensTest, EmptyArchiveCountsAsMissing) {
+  run->settings.archive_name = "HOLIDAY.ZIP";
+  files.Add("C:\\SCREENS\\HOLIDAY.ZIP", "");
+  AddScreen("XMAS.ANS");
+
+  ExpectFailure(ErrArchiveMissing, [&] { InstallScreens(*run, os); });
+
+  EXPECT_FALSE(files.Has("C:\\SCREENS\\HOLIDAY.ZIP"));
+  EXPECT_EQ(shell.commands_ran.end(),
+            std::find_if(shell.commands_ran.begin(), shell.commands_ran.end(),
+                         [](const auto& c) { return c.rfind("PKUNZIP", 0) == 0; }));
+}
+
+TEST_F(InstallScreensTest, MissingSourceRaises253NamingItsSlot) {
+  files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+  AddScreen("XMAS.ANS");
+  AddScreen("MISSING.ANS");
+
+  ExpectFailure(ErrSourceMissing, [&] { InstallScreens(*run, os); });
+
+  EXPECT_EQ(2, run->slot_index);
+  // Slot 1 went in before slot 2 failed; target 2 keeps nothing.
+  EXPECT_EQ("xmas", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_TRUE(files.Has("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ANS"));
+  EXPECT_FALSE(files.Has("C:\\SCREENS\\MISSING.ANS"));
+  EXPECT_EQ("DEL C:\\SCREENS\\MISSING.ANS ", shell.commands_ran.back());
+
+  const int row = console.CursorRow();
+  FailureTrap(*run, console, ErrSourceMissing);
+  EXPECT_EQ("Your source file MISSING.ANS  does not exist.", console.Row(row));
+}
+
+TEST_F(InstallScreensTest, EmptySourceFileRaises253AndIsRemoved) {
+  files.Add("C:\\SCREENS\\XMAS.ANS", "");
+  AddScreen("XMAS.ANS");
+
+  ExpectFailure(ErrSourceMissing, [&] { InstallScreens(*run, os); });
+
+  EXPECT_EQ(1, run->slot_index);
+  EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
+}
+
+TEST_F(InstallScreensTest, UnpackThatFailsRaises253AndKeepsTheRest) {
+  struct Case {
+    std::string archive;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"this is not a zip archive", "not a zip"},
+      {ZipBytes({{"OTHER.ANS", "other"}}), "no such member"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    files = FakeFileSystem();
+    shell.commands_ran.clear();
+    run->match_count = 0;
+    run->settings.archive_name = "HOLIDAY.ZIP";
+    files.Add("C:\\SCREENS\\HOLIDAY.ZIP", c.archive);
+    files.Add("C:\\SCREENS\\EVE.ANS", "eve");
+    AddScreen("EVE.ANS");
+    AddScreen("XMAS.ANS");
+
+    ExpectFailure(ErrSourceMissing, [&] { InstallScreens(*run, os); });
+
+    EXPECT_EQ(2, run->slot_index);
+    EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
+    // The removal of the unpacked screens never came.
+    EXPECT_TRUE(files.Has("C:\\SCREENS\\EVE.ANS"));
+    EXPECT_TRUE(files.Has("C:\\SCREENS\\HOLIDAY.ZIP"));
+    EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
+    EXPECT_EQ("DEL C:\\SCREENS\\XMAS.ANS    ", shell.commands_ran.back());
+  }
+}
+
+TEST_F(InstallScreensTest, UnknownExtensionRaises252AfterEarlierSlots) {
+  files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+  files.Add("C:\\SCREENS\\XMAS.TXT", "text");
+  AddScreen("XMAS.ANS");
+  AddScreen("XMAS.TXT");
+
+  ExpectFailure(ErrNothingCopied, [&] { InstallScreens(*run, os); });
+
+  EXPECT_EQ("xmas", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ANS"));
+  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ASC"));
+  EXPECT_TRUE(files.Has("C:\\SCREENS\\XMAS.TXT"));
+}
+
+TEST_F(InstallScreensTest, TwoHolidaysOneTargetUnpacksBothInstallsOne) {
+  UseArchive({{"EVE.ANS", "eve"}, {"XMAS.ASC", "xmas"}});
+  run->settings.target_count = 1;
+  AddScreen("EVE.ANS");
+  AddScreen("XMAS.ASC");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "DEL C:\\SCREENS\\EVE.ANS     ",
+                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP EVE.ANS      C:\\SCREENS\\",
+                "DEL C:\\SCREENS\\XMAS.ASC    ",
+                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP XMAS.ASC     C:\\SCREENS\\",
+                "COPY C:\\SCREENS\\EVE.ANS      C:\\BBS\\WELCOME.ANS",
+                "del C:\\SCREENS\\EVE.ANS     ",
+                "del C:\\SCREENS\\XMAS.ASC    ",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
+                                      "C:\\SCREENS\\HOLIDAY.ZIP"}),
+            Names());
+}
+
+TEST_F(InstallScreensTest, ScreenAlreadyInSourceIsNotUnpackedButRemoved) {
+  UseArchive({{"XMAS.ANS", "from the archive"}});
+  run->settings.target_count = 1;
+  files.Add("C:\\SCREENS\\XMAS.ANS", "already here");
+  AddScreen("XMAS.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
+                "del C:\\SCREENS\\XMAS.ANS    ",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ("already here", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
+}
+
+TEST_F(InstallScreensTest, DefaultScreenGoesToFirstTargetOnly) {
+  run->settings.target_names[3] = "LOGOFF";
+  run->settings.target_count = 3;
+  for (const char* name : {"WELCOME", "NEWS", "LOGOFF"}) {
+    files.Add("C:\\BBS\\" + std::string(name) + ".ANS", "old");
+  }
+  files.Add("C:\\SCREENS\\DEFAULT.ANS", "default");
+  SetDefault("DEFAULT.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
+                                      "C:\\SCREENS\\DEFAULT.ANS"}),
+            Names());
+  EXPECT_EQ("default", files.Content("C:\\BBS\\WELCOME.ANS"));
+  for (int row = 7; row <= 9; ++row) {
+    EXPECT_EQ("Deleted old file.", console.Row(row));
+  }
+}
+
+TEST_F(InstallScreensTest, ScreenInOtherStateIsUnpackedAndRemovedNotInstalled) {
+  UseArchive({{"DEFAULT.ANS", "default"}});
+  files.Add("C:\\BBS\\WELCOME.ANS", "old");
+  SetDefault("DEFAULT.ANS", 1);
+  console.SetColour(12, 1);
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((std::vector<std::string>{"C:\\SCREENS\\HOLIDAY.ZIP"}), Names());
+  EXPECT_EQ("del C:\\SCREENS\\DEFAULT.ANS ", shell.commands_ran.back());
+  EXPECT_EQ(shell.commands_ran.end(),
+            std::find_if(shell.commands_ran.begin(), shell.commands_ran.end(),
+                         [](const auto& c) { return c.rfind("COPY", 0) == 0; }));
+  // The skipped slot still sets the colours.
+  EXPECT_EQ(15, console.screen().fg());
+  EXPECT_EQ(0, console.screen().bg());
+}
+
+TEST_F(InstallScreensTest, NeverFilledSlotInstallsNothing) {
+  struct Case {
+    std::string field;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {std::string(kScreenFileWidth, '\0'), "NUL throughout"},
+      {std::string(kScreenFileWidth, ' '), "spaces throughout"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    files = FakeFileSystem();
+    shell.commands_ran.clear();
+    UseArchive({{"XMAS.ANS", "xmas"}});
+    run->settings.target_count = 1;
+    SetDefault("");
+    run->day_screens[1].screen_file = c.field;
+
+    InstallScreens(*run, os);
+
+    EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ANS", "DEL C:\\BBS\\WELCOME.ASC"}),
+              shell.commands_ran);
+    EXPECT_EQ((std::vector<std::string>{"C:\\SCREENS\\HOLIDAY.ZIP"}), Names());
+  }
+}
+
+TEST_F(InstallScreensTest, NameReachingOutsideItsDirectoryRaises64BeforeAnything) {
+  static const char* const kNames[] = {
+      "..\\EVIL.ANS", "../EVIL.ANS", "C:EVIL.ANS", "\\EVIL.ANS",  "*.ANS",        "EVIL?.ANS",
+      "..",           ".",           "EV\tIL.ANS", "EV\x1bL.ANS", "EVIL.ANS\x7f",
+  };
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    files = FakeFileSystem();
+    shell.commands_ran.clear();
+    run->match_count = 0;
+    run->slot_index = 0;
+    UseArchive({{"XMAS.ANS", "xmas"}});
+    files.Add("C:\\BBS\\WELCOME.ANS", "old");
+    files.Add("C:\\EVIL.ANS", "outside");
+    AddScreen("XMAS.ANS");
+    AddScreen(name);
+
+    ExpectFailure(ErrBadFileName, [&] { InstallScreens(*run, os); });
+
+    EXPECT_EQ(2, run->slot_index);
+    EXPECT_TRUE(shell.commands_ran.empty());
+    EXPECT_TRUE(files.opened.empty());
+    EXPECT_TRUE(files.removed.empty());
+    EXPECT_EQ("old", files.Content("C:\\BBS\\WELCOME.ANS"));
+    EXPECT_EQ("outside", files.Content("C:\\EVIL.ANS"));
+  }
+}
+
+TEST_F(InstallScreensTest, ReadOnlyOldTargetEndsRunWith75) {
+  files.Add("C:\\BBS\\WELCOME.ANS", "old", /*read_only=*/true);
+  files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+  AddScreen("XMAS.ANS");
+
+  ExpectFailure(ErrAccessDenied, [&] { InstallScreens(*run, os); });
+
+  EXPECT_EQ("old", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_TRUE(shell.commands_ran.empty());
+}
+
+}  // namespace
+}  // namespace feston
