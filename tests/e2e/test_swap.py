@@ -71,8 +71,8 @@ class SwapTest(BoardTest):
         self.assertEqual(code, result.status, result)
         if message is not None:
             self.assertIn(message, result.text)
-        self.assertIn(ERROR_LINE, result.text)
-        self.assertIn(" %d " % code, result.text)
+        # "Error!!!!", then the code in list style on the next line.
+        self.assertRegex(result.text, r"Error!!!!\W+ %d\b" % code)
 
     def assertClean(self, result):
         self.assertEqual(0, result.status, result)
