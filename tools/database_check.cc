@@ -42,6 +42,10 @@ std::string RecordList(const std::vector<int>& records) {
   return list;
 }
 
+// What Board::Missing says of a screen that is only loose in SOURCEPATH
+// while an archive is configured.
+constexpr const char kLoose[] = "loose";
+
 // What the board offers: the screen files in SOURCEPATH and in the archive.
 class Board {
  public:
@@ -80,6 +84,9 @@ class Board {
         const std::int64_t length = file->Length();
         file->Close();
         if (length > 0) {
+          if (!settings_.archive_name.empty() && !InArchive(name)) {
+            return kLoose;
+          }
           return "";
         }
         if (!InArchive(name)) {
@@ -368,7 +375,14 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     }
     if (board) {
       const std::string missing = board->Missing(name);
-      if (!missing.empty()) {
+      if (missing == kLoose) {
+        out.push_back({false, position,
+                       "screen file \"" + name + "\" is in " + settings->source_path +
+                           " but not in " + settings->archive_name +
+                           ": with an archive, a run deletes every screen it installed from " +
+                           settings->source_path +
+                           ", so the file is gone (code 253) the next time it is due"});
+      } else if (!missing.empty()) {
         out.push_back({true, position, "screen file \"" + name + "\" " + missing});
       }
     }

@@ -139,7 +139,7 @@ std::string FailureText(int code) {
       {5, "a holiday rule with a month below 1, or ten or more holidays on one day"},
       {53, "a file is missing"},
       {61, "the disk is full"},
-      {62, "FESTON.INI has fewer than 13 lines"},
+      {62, "FESTON.INI has fewer than 13 lines ending in CR LF"},
       {64, "a screen file name is not a plain file name"},
       {70, "a file is locked or on a write-protected disk"},
       {75, "a file is read-only, or a directory stands where a file should"},
@@ -448,9 +448,10 @@ int Year(const Options& options) {
                entry.day > GregorianDaysInMonth(year, entry.month)) {
       note = "  (no such day: never shown)";
     }
-    std::cout << "  " << date << "  " << (entry.state == kStateOn ? "   " : "off") << "  "
-              << Padded(Shown(entry.name), kNameWidth) << "  " << Shown(entry.screen_file) << note
-              << "\n";
+    const std::string line =
+        std::string("  ") + date + "  " + (entry.state == kStateOn ? "   " : "off") + "  " +
+        Padded(Shown(entry.name), kNameWidth) + "  " + Shown(entry.screen_file) + note;
+    std::cout << TrimTrailingSpaces(line) << "\n";
   }
   std::cout << "Default pool (SEQUENCE=1 and 2): " << run.pool_count
             << (run.pool_count == 1 ? " screen\n" : " screens\n");
@@ -564,8 +565,13 @@ int Day(const Options& options) {
     }
   }
   if (failure_code != 0) {
-    std::cout << "  the run would end with failure code " << failure_code << ": "
-              << FailureText(failure_code) << "\n";
+    std::string text = FailureText(failure_code);
+    if (failure_code == ErrSourceMissing && run.slot_index >= 1 &&
+        run.slot_index <= kDayScreenCapacity) {
+      // The message names the screen file of the slot being installed.
+      text = Shown(run.day_screens[static_cast<std::size_t>(run.slot_index)].screen_file) + text;
+    }
+    std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
     return kExitProblem;
   }
   return 0;
