@@ -3,7 +3,9 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: build test sanitize demo deps configure clean
+PREFIX ?= /usr/local
+
+.PHONY: build test sanitize demo install deps configure clean
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,8 +26,12 @@ sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# DATE=YYYY-MM-DD shows the board on that day, e.g. make demo DATE=2026-12-25
 demo: deps build
-	scripts/demo.sh $(BUILD)
+	DATE="$(DATE)" scripts/demo.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

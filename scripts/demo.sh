@@ -1,11 +1,35 @@
 #!/bin/sh
-# Runs feston on a fresh copy of the sample board in BUILD/demo.
+# Runs feston on a fresh copy of the sample board in BUILD/demo, then shows
+# the screen it installed. DATE=YYYY-MM-DD runs it for that day (faketime).
 set -eu
 build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
+case $build in /*) ;; *) build="$top/$build" ;; esac
 demo="$build/demo"
 rm -rf "$demo"
-mkdir -p "$demo"
-cp -R "$top/examples/board/." "$demo/"
+mkdir -p "$demo/bbs"
+cp -R "$top/examples/board/screens" "$demo/"
+cp "$build/examples/board/FESTON.INI" "$build/examples/board/FESTON.DAT" "$demo/"
+cp "$build/examples/board/HOLIDAYS.ZIP" "$demo/screens/"
 cd "$demo"
-"$top/$build/feston" || echo "feston ended with status $?"
+status=0
+if [ -n "${DATE:-}" ]; then
+  faketime "$DATE 12:00:00" "$build/feston" || status=$?
+else
+  "$build/feston" || status=$?
+fi
+if [ "$status" -ne 0 ]; then
+  echo "feston ended with failure code $status"
+  exit "$status"
+fi
+# The first target gets today's screen: its ANSI file, or else its ASCII one.
+for screen in bbs/WELCOME.ans bbs/WELCOME.asc; do
+  if [ -s "$screen" ]; then
+    echo
+    echo "---- $demo/$screen ----"
+    cat "$screen"
+    printf '\033[0m\n'
+    exit 0
+  fi
+done
+echo "feston installed no screen in $demo/bbs"

@@ -1,0 +1,177 @@
+"""End-to-end tests of feston-dat: the README's quick start, check on a broken
+database, the dry runs that touch nothing, and the sample board of make demo.
+"""
+
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from board import (FESTON_BIN, FESTON_BUILD, FESTON_SOURCE, BoardTest, record,  # noqa: E402
+                   with_count)
+
+FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
+CRLF_INI = [
+    "BBS=Test board", "TARGETFILE1=WELCOME", "TARGETFILE2=", "TARGETFILE3=",
+    "SOURCEPATH=screens", "TARGETPATH=bbs", "SEQUENCE=0", "LAST=0", "ARCHIVE=",
+    "ANSI=ans", "ASCII=asc", "", "",
+]
+
+
+def dat(*args, cwd=None, date="2026-12-25"):
+    env = dict(os.environ, TZ="UTC")
+    command = ["faketime", date + " 12:00:00", FESTON_DAT] + list(args)
+    return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          env=env, timeout=60, text=True)
+
+
+def snapshot(top):
+    """Every file below `top` with a digest of its bytes."""
+    files = {}
+    for root, _dirs, names in os.walk(top):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, top)] = hashlib.sha256(f.read()).hexdigest()
+    return files
+
+
+class QuickStartTest(BoardTest):
+    def test_readme_quick_start_builds_a_board_and_swaps_its_screens(self):
+        with open(os.path.join(FESTON_SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        match = re.search(r"<!-- quick start -->\s*```sh\n(.*?)```", readme, re.S)
+        self.assertIsNotNone(match, "README.md has no quick start block")
+        script = match.group(1)
+        env = dict(os.environ, TZ="UTC",
+                   PATH=os.path.dirname(FESTON_BIN) + os.pathsep + os.environ["PATH"])
+        done = subprocess.run(["faketime", "2026-12-25 12:00:00", "sh", "-e", "-c", script],
+                              cwd=self.board.dir, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(0, done.returncode, done.stderr.decode() + done.stdout.decode())
+        board = os.path.join(self.board.dir, "myboard")
+        with open(os.path.join(board, "bbs", "WELCOME.asc"), "rb") as f:
+            self.assertIn(b"Merry Christmas", f.read())
+        self.assertIn(b"Christmas Day", done.stdout)
+
+
+class CheckTest(BoardTest):
+    def test_check_names_each_broken_record(self):
+        self.board.ini(CRLF_INI)
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        records = [
+            record("Welcome", "XMAS.ASC", 0),
+            record("Bad weekday", "XMAS.ASC", 2, month=0, day_or_weekday=4, offset_or_week=1),
+            record("Escape", "../X.ASC", 1, month=7, day_or_weekday=4),
+            record("Text file", "NOTES.TXT", 1, month=8, day_or_weekday=1),
+            record("Missing", "GONE.ASC", 1, month=9, day_or_weekday=1),
+        ]
+        records[0] = with_count(records[0], 6)  # one more than the file holds
+        self.board.dat(records)
+        done = dat("check", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode, done.stdout + done.stderr)
+        lines = done.stdout.splitlines()
+
+        def finding(record_number, text):
+            prefix = "FESTON.DAT: error: record %d " % record_number
+            self.assertTrue(any(line.startswith(prefix) and text in line for line in lines),
+                            "no %r for record %d in:\n%s" % (text, record_number, done.stdout))
+
+        finding(1, "the file holds 5")
+        finding(2, "code 5")
+        finding(3, "code 64")
+        finding(4, "code 252")
+        finding(5, "code 253")
+
+    def test_check_of_a_rule_file_gives_line_numbers(self):
+        self.board.ini(CRLF_INI)
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        self.board.write("holidays.rules",
+                         "default | Welcome | XMAS.ASC\n\n12/25 | Christmas | XMAS.TXT\n")
+        done = dat("check", "holidays.rules", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode, done.stdout + done.stderr)
+        self.assertIn("holidays.rules:3: error: record 2 (Christmas) screen file", done.stdout)
+
+    def test_build_reports_bad_lines_and_writes_nothing(self):
+        self.board.write("holidays.rules", "12/25 | Christmas | XMAS.ANS\n13/45 | Odd | O.ANS\n")
+        done = dat("build", "holidays.rules", "-o", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode)
+        self.assertIn("holidays.rules:2: error: unknown rule", done.stderr)
+        self.assertFalse(self.board.exists("FESTON.DAT"))
+
+
+class UsageTest(BoardTest):
+    def test_help_and_bad_arguments(self):
+        done = dat("--help")
+        self.assertEqual(0, done.returncode)
+        self.assertIn("usage: feston-dat", done.stdout)
+        for args in (["frobnicate"], ["build"], ["day", "13/45/2026"], ["year", "soon"],
+                     ["dump", "a", "b"], ["build", "x.rules", "--ini", "y"]):
+            done = dat(*args, cwd=self.board.dir)
+            self.assertEqual(2, done.returncode, args)
+            self.assertIn("feston-dat:", done.stderr, args)
+        done = dat()
+        self.assertEqual(2, done.returncode)
+
+
+class DryRunTest(BoardTest):
+    def test_day_and_year_touch_no_file(self):
+        self.board.ini(CRLF_INI[:6] + ["SEQUENCE=2"] + CRLF_INI[7:])
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        self.board.write("screens/POOL.ASC", "Hello\r\n")
+        self.board.write("bbs/WELCOME.asc", "old screen\r\n")
+        self.board.write("bbs/WELCOME.ans", "")  # a real run's probe deletes this
+        self.board.dat([with_count(record("Welcome", "POOL.ASC", 0), 3),
+                        record("Christmas", "XMAS.ASC", 1, month=12, day_or_weekday=25),
+                        record("Pool", "POOL.ASC", 4)])
+        before = snapshot(self.board.dir)
+        christmas = dat("day", "12/25/2026", cwd=self.board.dir)
+        self.assertEqual(0, christmas.returncode, christmas.stdout + christmas.stderr)
+        self.assertIn("Christmas", christmas.stdout)
+        self.assertIn("COPY screens\\XMAS.ASC", christmas.stdout)
+        other = dat("day", "06/02/2026", cwd=self.board.dir)
+        self.assertEqual(0, other.returncode, other.stdout + other.stderr)
+        self.assertIn("LAST= 1", other.stdout)
+        year = dat("year", "2026", cwd=self.board.dir)
+        self.assertEqual(0, year.returncode, year.stderr)
+        self.assertIn("12/25", year.stdout)
+        self.assertEqual(before, snapshot(self.board.dir))
+
+    def test_day_reports_the_failure_a_run_would_meet(self):
+        self.board.ini(CRLF_INI)
+        self.board.dat([with_count(record("Welcome", "GONE.ASC", 0), 1)])
+        done = dat("day", "06/02/2026", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode)
+        self.assertIn("failure code 253: GONE.ASC", done.stdout)
+
+
+class SampleBoardTest(BoardTest):
+    def test_sample_board_builds_and_checks(self):
+        built = os.path.join(FESTON_BUILD, "examples", "board")
+        for name in ("FESTON.DAT", "HOLIDAYS.ZIP", "FESTON.INI"):
+            self.assertTrue(os.path.getsize(os.path.join(built, name)) > 0, name)
+        done = dat("dump", os.path.join(built, "FESTON.DAT"), "-o", self.board.path("again.rules"))
+        self.assertEqual(0, done.returncode, done.stderr)
+        done = dat("build", "again.rules", "-o", "AGAIN.DAT", cwd=self.board.dir)
+        self.assertEqual(0, done.returncode, done.stderr)
+        with open(os.path.join(built, "FESTON.DAT"), "rb") as f:
+            self.assertEqual(f.read(), self.board.read("AGAIN.DAT"))
+
+    def test_make_demo_shows_the_christmas_screen(self):
+        env = dict(os.environ, DATE="2026-12-25", TZ="UTC")
+        done = subprocess.run(["sh", os.path.join(FESTON_SOURCE, "scripts", "demo.sh"),
+                               FESTON_BUILD], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertIn(b"Merry Christmas from the Feston Demo Board", done.stdout)
+        demo = os.path.join(FESTON_BUILD, "demo")
+        check = dat("check", "FESTON.DAT", cwd=demo)
+        # The run has consumed the loose XMAS.ANS, which check must notice.
+        self.assertIn("XMAS.ANS", check.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,408 @@
+#include "database_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "calendar/calendar_math.h"
+#include "calendar/year_list.h"
+#include "database_builder.h"
+#include "driver/failure.h"
+#include "driver/text.h"
+#include "dry_run.h"
+#include "settings/holiday_database.h"
+#include "zip_archive.h"
+
+namespace feston {
+
+namespace {
+
+std::string CutAtNul(std::string_view field) {
+  return std::string(field.substr(0, std::min(field.size(), field.find('\0'))));
+}
+
+// The name the program works with: up to the first NUL, trailing spaces off.
+std::string PlainName(std::string_view field) {
+  return TrimTrailingSpaces(CutAtNul(field));
+}
+
+std::string Date(int year, int month, int day) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+  return text;
+}
+
+std::string RecordList(const std::vector<int>& records) {
+  std::string list;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    list += i == 0 ? "" : ", ";
+    list += std::to_string(records[i]);
+  }
+  return list;
+}
+
+// What Board::Missing says of a screen that is only loose in SOURCEPATH
+// while an archive is configured.
+constexpr const char kLoose[] = "loose";
+
+// What the board offers: the screen files in SOURCEPATH and in the archive.
+class Board {
+ public:
+  Board(const Settings& settings, FileSystem& files) : settings_(settings), files_(files) {
+    if (settings.archive_name.empty()) {
+      return;
+    }
+    const std::string path = settings.source_path + settings.archive_name;
+    std::string bytes;
+    try {
+      if (files.Exists(path)) {
+        std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
+        bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, file->Length())));
+        bytes.resize(file->Read(bytes.data(), bytes.size()));
+        file->Close();
+      }
+    } catch (const Failure& failure) {
+      archive_problem_ = "cannot be read (code " + std::to_string(failure.code()) + ")";
+      return;
+    }
+    if (bytes.empty()) {
+      archive_problem_ = "is missing or empty: every run ends with code 248";
+    } else if (!ArchiveMembers(bytes, &members_)) {
+      archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
+    }
+  }
+
+  const std::string& archive_problem() const { return archive_problem_; }
+
+  // "" when the screen can be installed, else why not.
+  std::string Missing(const std::string& name) {
+    const std::string path = settings_.source_path + name;
+    try {
+      if (files_.Exists(path)) {
+        std::unique_ptr<File> file = files_.Open(path, OpenMode::kRead);
+        const std::int64_t length = file->Length();
+        file->Close();
+        if (length > 0) {
+          if (!settings_.archive_name.empty() && !InArchive(name)) {
+            return kLoose;
+          }
+          return "";
+        }
+        if (!InArchive(name)) {
+          return "is empty in " + settings_.source_path +
+                 ", which counts as missing: its day ends with code 253";
+        }
+        return "";
+      }
+    } catch (const Failure& failure) {
+      return "cannot be read in " + settings_.source_path + " (code " +
+             std::to_string(failure.code()) + ")";
+    }
+    if (InArchive(name)) {
+      return "";
+    }
+    std::string where = "is neither in " + settings_.source_path;
+    where += settings_.archive_name.empty() ? "" : " nor in " + settings_.archive_name;
+    return where + ": its day ends with code 253";
+  }
+
+ private:
+  bool InArchive(const std::string& name) const {
+    for (const std::string& member : members_) {
+      const std::size_t slash = member.find_last_of("/\\");
+      const std::string base = slash == std::string::npos ? member : member.substr(slash + 1);
+      if (UpperCase(base) == UpperCase(name)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const Settings& settings_;
+  FileSystem& files_;
+  std::vector<std::string> members_;
+  std::string archive_problem_;
+};
+
+std::string Tag(int record) {
+  char tag[kNameWidth + 1];
+  std::snprintf(tag, sizeof tag, "#%05d", record);
+  std::string name = tag;
+  name.resize(kNameWidth, ' ');
+  return name;
+}
+
+// Dates every year's list with the records renamed after their numbers, so
+// that each entry tells which record made it.
+void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Finding>* out) {
+  // date -> records -> years
+  std::map<std::pair<int, int>, std::map<std::vector<int>, std::vector<int>>> crowded;
+  for (int year = input.first_year; year < input.first_year + input.years; ++year) {
+    char date[32];
+    std::snprintf(date, sizeof date, "01-01-%04d", year);
+    DryRun dry(disk, date);
+    dry.files.Preload("FESTON.DAT", input.database);
+    RunState& run = *dry.run;
+    try {
+      ReadToday(run, dry.os());
+      LoadDatabase(run, dry.os());
+      const int loaded = std::min(run.record_count, kRecordCapacity);
+      for (int i = 1; i <= loaded; ++i) {
+        run.record_table[static_cast<std::size_t>(i)].name = Tag(i);
+        // Already reported; keep it from stopping the rest of the list.
+        if (run.record_table[static_cast<std::size_t>(i)].rule_type == RuleWeekdayInMonth &&
+            run.record_table[static_cast<std::size_t>(i)].month < 1) {
+          run.record_table[static_cast<std::size_t>(i)].rule_type = 0;
+        }
+      }
+      BuildYearList(run);
+    } catch (const Failure& failure) {
+      out->push_back({true, 0,
+                      "dating the holidays of " + std::to_string(year) +
+                          " ends the run with code " + std::to_string(failure.code())});
+      continue;
+    }
+    if (run.year_count >= kYearListCapacity) {
+      out->push_back({false, 0,
+                      "the holidays of " + std::to_string(year) +
+                          " fill the program's list of 999; later ones are dropped"});
+    }
+    std::map<std::pair<int, int>, std::vector<int>> on_day;
+    for (int k = 1; k <= std::min(run.year_count, kYearListCapacity); ++k) {
+      const HolidayEntry& entry = run.year_list[static_cast<std::size_t>(k)];
+      if (entry.state != kStateOn || entry.month < 1 || entry.month > 12 || entry.day < 1 ||
+          entry.day > GregorianDaysInMonth(year, entry.month)) {
+        continue;
+      }
+      on_day[{entry.month, entry.day}].push_back(std::atoi(entry.name.c_str() + 1));
+    }
+    for (auto& [day, records] : on_day) {
+      if (records.size() >= static_cast<std::size_t>(kDayScreenCapacity)) {
+        crowded[day][records].push_back(year);
+      }
+    }
+  }
+  for (const auto& [day, by_records] : crowded) {
+    for (const auto& [records, years] : by_records) {
+      std::string when = Date(years.front(), day.first, day.second);
+      for (std::size_t i = 1; i < years.size(); ++i) {
+        when += i + 1 == years.size() ? " and " : ", ";
+        when += std::to_string(years[i]);
+      }
+      out->push_back({true, 0,
+                      std::to_string(records.size()) + " holidays are on for " + when +
+                          " (records " + RecordList(records) +
+                          "): the screen shows nine, so that day's run ends with code 5 "
+                          "before anything is installed"});
+    }
+  }
+}
+
+void CheckFile(const std::string& bytes, std::vector<Finding>* out) {
+  const std::size_t whole = bytes.size() / kRecordSize;
+  const std::size_t partial = bytes.size() % kRecordSize;
+  if (partial != 0) {
+    out->push_back({true, 0,
+                    "the file is " + std::to_string(bytes.size()) + " bytes: its last " +
+                        std::to_string(partial) + " bytes are not a whole 56-byte record"});
+  }
+  if (whole == 0) {
+    return;
+  }
+  const int count = DecodeRecord(bytes.data()).month;
+  const std::string says = "record 1 gives the count " + std::to_string(count);
+  if (count < 1) {
+    out->push_back({true, 1, says + ": no record is dated at all"});
+  } else if (count > kMaxRecords) {
+    out->push_back({true, 1, says + ": the program reads only the first 999 records"});
+  } else if (static_cast<std::size_t>(count) > whole) {
+    out->push_back({true, 1,
+                    says + ", but the file holds " + std::to_string(whole) + ": records " +
+                        std::to_string(whole + 1) + " to " + std::to_string(count) +
+                        " are read as empty records"});
+  } else if (static_cast<std::size_t>(count) < whole) {
+    out->push_back({true, 1,
+                    says + ", but the file holds " + std::to_string(whole) + ": records " +
+                        std::to_string(count + 1) + " to " + std::to_string(whole) +
+                        " are never read"});
+  }
+}
+
+void CheckSettings(const Settings& settings, std::vector<Finding>* out) {
+  for (const auto& [ext, key] :
+       {std::pair{settings.ansi_ext, "ANSI="}, std::pair{settings.ascii_ext, "ASCII="}}) {
+    if (ext.size() != 4) {
+      out->push_back({false, 0,
+                      std::string(key) + " gives the extension \"" + ext +
+                          "\", which is not a point and three letters: no screen of that "
+                          "variant can be installed (code 252)"});
+    }
+  }
+  if (settings.sequence != 0 && settings.sequence != 1 && settings.sequence != 2) {
+    out->push_back({false, 0,
+                    "SEQUENCE= is neither 0, 1 nor 2: a day without a holiday "
+                    "installs no screen"});
+  }
+}
+
+}  // namespace
+
+int GregorianDaysInMonth(int year, int month) {
+  static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) {
+    return 0;
+  }
+  if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) {
+    return 29;
+  }
+  return kDays[month];
+}
+
+std::string NameProblem(std::string_view field) {
+  const std::string name = PlainName(field);
+  if (name.empty()) {
+    return "has no screen file name";
+  }
+  if (name == "." || name == "..") {
+    return "\"" + name + "\" is not a file name: the run ends with code 64";
+  }
+  for (const char ch : name) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F || ch == '/' || ch == '\\' || ch == ':' || ch == '*' ||
+        ch == '?') {
+      return "\"" + FormatText(name) +
+             "\" is not a plain file name (no /, \\, :, *, ? or control characters): the run "
+             "ends with code 64";
+    }
+  }
+  return "";
+}
+
+std::vector<Finding> CheckDatabase(const CheckInput& input) {
+  std::vector<Finding> out;
+  if (input.database.empty()) {
+    out.push_back({true, 0, "the database is empty: every run ends with code 254"});
+    return out;
+  }
+  CheckFile(input.database, &out);
+  const std::vector<HolidayRecord> records = LoadedRecords(input.database);
+  const int stored_count = records[0].month;
+  const int evaluated = std::clamp(stored_count, 0, kMaxRecords);
+  const Settings* settings = input.settings;
+  const float sequence = settings != nullptr ? settings->sequence : -1;
+  EmptyDisk empty;
+  FileSystem& disk = input.files != nullptr ? *input.files : empty;
+  std::optional<Board> board;
+  if (settings != nullptr) {
+    CheckSettings(*settings, &out);
+    board.emplace(*settings, disk);
+    if (!board->archive_problem().empty()) {
+      out.push_back({true, 0,
+                     "the archive " + settings->source_path + settings->archive_name + " " +
+                         board->archive_problem()});
+    }
+  }
+
+  int templates = 0;
+  int pool = 0;
+  for (int position = 1; position <= static_cast<int>(records.size()); ++position) {
+    const HolidayRecord& record = records[static_cast<std::size_t>(position - 1)];
+    const bool dated = position <= evaluated;
+    const int type = dated ? record.rule_type : 0;
+    bool shown = false;  // a day can put this screen up
+    if (type == RuleMoveableFeast && position != kFriday13Position &&
+        position != kLateAprilPosition) {
+      ++templates;
+      if (templates == kFeastNameCount + 1) {
+        out.push_back({true, position,
+                       "is feast template 15 or later: the program knows fourteen feasts, so "
+                       "this record and every later feast template are never dated"});
+      }
+      shown = templates <= kFeastNameCount && record.state == kStateOn;
+    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast) {
+      shown = record.state == kStateOn;
+    }
+    if (type == RuleWeekdayInMonth && record.month < 1) {
+      out.push_back({true, position,
+                     "is a weekday rule with month " + std::to_string(record.month) +
+                         ": every run ends with code 5 while dating it"});
+      shown = false;
+    } else if ((type == RuleWeekdayInMonth || type == RuleFixedDate) &&
+               (record.month < 1 || record.month > 12)) {
+      out.push_back({false, position,
+                     "has month " + std::to_string(record.month) +
+                         ", which is no month; `feston-dat year` shows the date it gets"});
+    }
+    if (type == RuleWeekdayInMonth && (record.offset_or_week < 1 || record.offset_or_week > 5)) {
+      out.push_back({false, position,
+                     "asks for week " + std::to_string(record.offset_or_week) +
+                         " of its month; the program takes it as the first week"});
+    }
+    if (position == 1 && dated && (type == RuleFixedDate || type == RuleWeekdayInMonth)) {
+      out.push_back({false, 1,
+                     "is also dated as a holiday, with the record count " +
+                         std::to_string(record.month) + " as its month"});
+    }
+    bool picked = false;  // a default choice, installed only when on
+    if (type == RulePoolScreen) {
+      ++pool;
+      picked = sequence < 0 || sequence == 1 || sequence == 2;
+    }
+    if (position == 1) {
+      picked = picked || sequence < 0 || sequence == 0;
+    }
+    if (!shown && !picked) {
+      continue;
+    }
+    const bool installed = shown || record.state == kStateOn;
+    const std::string problem = NameProblem(record.screen_file);
+    if (!problem.empty()) {
+      out.push_back({installed, position, "screen file " + problem});
+      continue;
+    }
+    if (!installed || settings == nullptr) {
+      continue;
+    }
+    const std::string name = PlainName(record.screen_file);
+    std::string extension =
+        UpperCase(name.substr(name.size() - std::min<std::size_t>(4, name.size())));
+    if (extension != settings->ascii_ext && extension != settings->ansi_ext) {
+      out.push_back({true, position,
+                     "screen file \"" + name + "\" ends neither in the ANSI= extension " +
+                         settings->ansi_ext + " nor in the ASCII= extension " +
+                         settings->ascii_ext + ": its day ends with code 252"});
+    }
+    if (board) {
+      const std::string missing = board->Missing(name);
+      if (missing == kLoose) {
+        out.push_back({false, position,
+                       "screen file \"" + name + "\" is in " + settings->source_path +
+                           " but not in " + settings->archive_name +
+                           ": with an archive, a run deletes every screen it installed from " +
+                           settings->source_path +
+                           ", so the file is gone (code 253) the next time it is due"});
+      } else if (!missing.empty()) {
+        out.push_back({true, position, "screen file \"" + name + "\" " + missing});
+      }
+    }
+  }
+  if (settings != nullptr) {
+    if ((sequence == 1 || sequence == 2) && pool == 0) {
+      out.push_back({false, 0,
+                     "SEQUENCE= picks from the default pool, but no record is a pool "
+                     "screen: a day without a holiday installs no screen"});
+    }
+    if (sequence == 0 && records[0].state != kStateOn) {
+      out.push_back({false, 1,
+                     "is the default screen for SEQUENCE=0, but it is off: a day "
+                     "without a holiday installs no screen"});
+    }
+  }
+  CheckCrowdedDays(input, disk, &out);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Finding& a, const Finding& b) { return a.record < b.record; });
+  return out;
+}
+
+}  // namespace feston
