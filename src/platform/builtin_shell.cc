@@ -1,12 +1,11 @@
 #include "platform/builtin_shell.h"
 
-#include <zip.h>
-
 #include <memory>
 
 #include "driver/failure.h"
 #include "driver/text.h"
 #include "platform/failure_codes.h"
+#include "platform/zip_archive.h"
 
 namespace feston {
 
@@ -33,21 +32,6 @@ std::string FailureWords(int code) {
   }
 }
 
-std::string ReadWhole(FileSystem& files, std::string_view name) {
-  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const std::size_t got = file->Read(buffer, sizeof buffer);
-    if (got == 0) {
-      break;
-    }
-    bytes.append(buffer, got);
-  }
-  file->Close();
-  return bytes;
-}
-
 // Writes `bytes` to a new file beside `target` and moves it over the target,
 // so that a board never reads a half-written screen.
 void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes) {
@@ -69,24 +53,6 @@ void WriteReplacing(FileSystem& files, std::string_view target, std::string_view
     throw;
   }
 }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
-std::string BaseName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-struct ZipArchive {
-  zip_t* zip = nullptr;
-  ~ZipArchive() {
-    if (zip != nullptr) {
-      zip_discard(zip);
-    }
-  }
-};
 
 }  // namespace
 
@@ -161,7 +127,7 @@ void BuiltinShell::Copy(const std::vector<std::string>& words) {
     Say("        0 file(s) copied");
     return;
   }
-  WriteReplacing(files_, words[2], ReadWhole(files_, words[1]));
+  WriteReplacing(files_, words[2], ReadWholeFile(files_, words[1]));
   Say("        1 file(s) copied");
 }
 
@@ -183,60 +149,18 @@ void BuiltinShell::Unzip(const std::vector<std::string>& words) {
     Say("PKUNZIP: (E) archive not found: " + archive_name);
     return;
   }
-  const std::string bytes = ReadWhole(files_, archive_name);
-
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   ZipArchive archive;
-  if (source != nullptr) {
-    archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (archive.zip == nullptr) {
-      zip_source_free(source);
-    }
-  }
-  zip_error_fini(&error);
-  if (archive.zip == nullptr) {
+  if (!archive.Open(ReadWholeFile(files_, archive_name))) {
     Say("PKUNZIP: (E) not a zip archive: " + archive_name);
     return;
   }
-
-  // Paths inside the archive are ignored, as the extractor's default is; an
-  // exact match of the name wins over one that differs only in case.
-  zip_int64_t found = -1;
-  const zip_int64_t count = zip_get_num_entries(archive.zip, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* entry = zip_get_name(archive.zip, i, 0);
-    if (entry == nullptr) {
-      continue;
-    }
-    const std::string base = BaseName(entry);
-    if (base == member) {
-      found = i;
-      break;
-    }
-    if (found < 0 && SameLetters(base, member)) {
-      found = i;
-    }
-  }
+  const long found = archive.Find(member);
   if (found < 0) {
     Say("PKUNZIP: (W) no file(s) found: " + member);
     return;
   }
-
   std::string content;
-  zip_file_t* file = zip_fopen_index(archive.zip, found, 0);
-  if (file == nullptr) {
-    Say("PKUNZIP: (E) cannot read " + member);
-    return;
-  }
-  char buffer[65536];
-  zip_int64_t got = 0;
-  while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  zip_fclose(file);
-  if (got < 0) {
+  if (!archive.Read(found, &content)) {
     Say("PKUNZIP: (E) damaged member: " + member);
     return;
   }
