@@ -86,8 +86,7 @@ bool ZipArchive::Read(long index, std::string* content) const {
   return got == 0;
 }
 
-bool ArchiveHoldsMember(FileSystem& files, std::string_view archive_name,
-                        std::string_view member) {
+bool ArchiveHoldsMember(FileSystem& files, std::string_view archive_name, std::string_view member) {
   ZipArchive archive;
   return archive.Open(ReadWholeFile(files, archive_name)) && archive.Find(member) >= 0;
 }

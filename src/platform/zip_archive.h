@@ -37,7 +37,6 @@ class ZipArchive {
 
 /// Whether the archive file `archive_name` holds `member`; false when it is
 /// not a zip archive.
-bool ArchiveHoldsMember(FileSystem& files, std::string_view archive_name,
-                        std::string_view member);
+bool ArchiveHoldsMember(FileSystem& files, std::string_view archive_name, std::string_view member);
 
 }  // namespace feston

@@ -9,6 +9,7 @@
 #include "driver/file_probe.h"
 #include "driver/text.h"
 #include "platform/failure_codes.h"
+#include "platform/zip_archive.h"
 
 namespace feston {
 
@@ -123,12 +124,16 @@ void InstallScreens(RunState& run, Platform& os) {
     os.console.SetColour(15, 0);
   }
 
-  // Every chosen screen leaves the source directory, also one that was there
-  // before the run and was not unpacked by it.
+  // The unpacked copies leave the source directory again, and so does a
+  // leftover copy of an archived screen. A screen that the archive does not
+  // hold stays: it is the operator's only copy.
   if (archived) {
+    ZipArchive archive;
+    const bool readable = archive.Open(ReadWholeFile(os.files, source + settings.archive_name));
     for (int k = 1; k <= chosen; ++k) {
-      if (names_a_file(k)) {
-        os.shell.RunCommand("del " + source + run.day_screens[k].screen_file);
+      const std::string& field = run.day_screens[k].screen_file;
+      if (names_a_file(k) && readable && archive.Find(FieldName(field)) >= 0) {
+        os.shell.RunCommand("del " + source + field);
       }
     }
   }

@@ -113,7 +113,8 @@ TEST_F(InstallScreensTest, WorkedExample) {
                                       "C:\\SCREENS\\HOLIDAY.ZIP"}),
             Names());
   // The companion is made by the program itself, emptied through a write open.
-  EXPECT_EQ("W C:\\BBS\\WELCOME.ASC", files.opened.back());
+  EXPECT_NE(files.opened.end(),
+            std::find(files.opened.begin(), files.opened.end(), "W C:\\BBS\\WELCOME.ASC"));
 }
 
 TEST_F(InstallScreensTest, TargetsAreSpelledWithExtensionsAsWritten) {
@@ -351,6 +352,25 @@ TEST_F(InstallScreensTest, ScreenAlreadyInSourceIsNotUnpackedButRemoved) {
             shell.commands_ran);
   EXPECT_EQ("already here", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
+}
+
+TEST_F(InstallScreensTest, LooseScreenTheArchiveLacksIsInstalledAndKept) {
+  // Removing it would lose the operator's only copy of the screen.
+  UseArchive({{"EASTER.ANS", "another screen"}});
+  run->settings.target_count = 1;
+  files.Add("C:\\SCREENS\\XMAS.ANS", "only copy");
+  AddScreen("XMAS.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ((Commands{
+                "DEL C:\\BBS\\WELCOME.ANS",
+                "DEL C:\\BBS\\WELCOME.ASC",
+                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
+            }),
+            shell.commands_ran);
+  EXPECT_EQ("only copy", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ("only copy", files.Content("C:\\SCREENS\\XMAS.ANS"));
 }
 
 TEST_F(InstallScreensTest, DefaultScreenGoesToFirstTargetOnly) {
