@@ -376,12 +376,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     if (board) {
       const std::string missing = board->Missing(name);
       if (missing == kLoose) {
-        out.push_back({false, position,
-                       "screen file \"" + name + "\" is in " + settings->source_path +
-                           " but not in " + settings->archive_name +
-                           ": with an archive, a run deletes every screen it installed from " +
-                           settings->source_path +
-                           ", so the file is gone (code 253) the next time it is due"});
+        // A loose screen is used as it is and kept; nothing goes wrong.
       } else if (!missing.empty()) {
         out.push_back({true, position, "screen file \"" + name + "\" " + missing});
       }

@@ -168,9 +168,10 @@ class SampleBoardTest(BoardTest):
         self.assertEqual(0, done.returncode, done.stderr)
         self.assertIn(b"Merry Christmas from the Feston Demo Board", done.stdout)
         demo = os.path.join(FESTON_BUILD, "demo")
+        # The loose XMAS.ANS, which the archive does not hold, is kept for next year.
+        self.assertTrue(os.path.exists(os.path.join(demo, "screens", "XMAS.ANS")))
         check = dat("check", "FESTON.DAT", cwd=demo)
-        # The run has consumed the loose XMAS.ANS, which check must notice.
-        self.assertIn("XMAS.ANS", check.stdout)
+        self.assertEqual(0, check.returncode, check.stdout)
 
 
 if __name__ == "__main__":
