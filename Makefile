@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build test sanitize demo install deps configure clean
+.PHONY: build test sanitize lint demo install deps configure clean
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,6 +25,13 @@ sanitize: deps
 	@test -f $(SAN_BUILD)/CMakeCache.txt || cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFESTON_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy over the program and the tool, with the checks of .clang-tidy;
+# any finding fails. Kept out of `make test`: it wants clang-tidy 14 itself,
+# and its findings are about the code, not about whether it works.
+lint: deps configure
+	@test -f $(BUILD)/compile_commands.json || cmake -S . -B $(BUILD)
+	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(src|tools)/'
 
 # DATE=YYYY-MM-DD shows the board on that day, e.g. make demo DATE=2026-12-25
 demo: deps build

@@ -295,7 +295,7 @@ class TerminalConsole::Transcript {
  public:
   explicit Transcript(int out_fd) : out_fd_(out_fd) {}
 
-  void TakeScrolled(std::deque<ScreenRow> rows) {
+  void TakeScrolled(const std::deque<ScreenRow>& rows) {
     for (const ScreenRow& row : rows) {
       const std::string text = Trimmed(row);
       if (!written_.empty()) {

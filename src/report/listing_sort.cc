@@ -64,7 +64,7 @@ void SortListingKeys(RunState& run, RandomSource& random, int low, int high, int
 
   Exchange(run, RandomBetween(random, low, high), high);
   // A copy: the rows move while the range is partitioned.
-  const std::string pivot = key(high);
+  const std::string pivot = key(high);  // NOLINT(performance-unnecessary-copy-initialization)
 
   // Both scans pass over keys equal to the pivot. Continuing each scan from
   // where it stopped makes the same exchanges as starting every pass again
