@@ -17,6 +17,53 @@ FESTON_BUILD = os.environ.get("FESTON_BUILD", os.path.join(FESTON_SOURCE, "build
 
 RECORD_SIZE = 56
 
+# The exit status a sanitizer build ends with on a report (CMake passes the
+# same value in ASAN_OPTIONS and UBSAN_OPTIONS); neither program uses it.
+SANITIZER_EXIT = 86
+# What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer print.
+# The program itself never writes to standard error.
+SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer",
+                     b"AddressSanitizer:DEADLYSIGNAL", b"runtime error:",
+                     b"SUMMARY: AddressSanitizer", b"SUMMARY: UndefinedBehaviorSanitizer")
+
+
+def program_env(env=None):
+    """The environment for a run of a built program: the caller's, with
+    the sanitizers' exit status set where the caller did not set one."""
+    full_env = dict(os.environ if env is None else env)
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        options = full_env.get(name, "")
+        if "exitcode=" not in options:
+            full_env[name] = (options + ":" if options else "") + "exitcode=%d" % SANITIZER_EXIT
+    return full_env
+
+
+def sanitizer_trouble(status, err):
+    """Why a finished run shows a fault of the program itself (a sanitizer
+    report, a sanitizer's exit status, death by a signal), or None."""
+    if isinstance(err, str):
+        err = err.encode("utf-8", errors="replace")
+    for marker in SANITIZER_MARKERS:
+        if marker in err:
+            return "the sanitizer reported %r" % marker.decode()
+    if status == SANITIZER_EXIT:
+        return "exit status %d is the sanitizers'" % SANITIZER_EXIT
+    if status is not None and status < 0:
+        return "killed by signal %d" % -status
+    return None
+
+
+def check_run(completed):
+    """Fails the calling test when a finished subprocess shows a fault of
+    the program; returns `completed`."""
+    trouble = sanitizer_trouble(completed.returncode, completed.stderr or b"")
+    if trouble:
+        err = completed.stderr or b""
+        if isinstance(err, bytes):
+            err = err.decode("utf-8", errors="replace")
+        raise AssertionError("%s: %s\n--- stderr\n%s" % (completed.args, trouble, err))
+    return completed
+
 
 def field(text, width):
     """A fixed-width text field: bytes padded with spaces (or cut)."""
@@ -51,6 +98,7 @@ def with_count(first_record, count):
 
 class Result:
     def __init__(self, completed):
+        check_run(completed)
         self.status = completed.returncode
         self.out = completed.stdout
         self.err = completed.stderr
@@ -126,8 +174,8 @@ class Board:
     def run(self, *args, date="2026-12-25", stdin=b"", env=None, timeout=60,
             binary=None):
         """Runs the binary in the board directory on `date` (YYYY-MM-DD),
-        with standard output a pipe."""
-        full_env = dict(os.environ)
+        with standard output a pipe. A sanitizer report fails the test."""
+        full_env = program_env()
         full_env.pop("FESTON_PRINTER", None)
         full_env.setdefault("TZ", "UTC")
         if env:
@@ -155,7 +203,7 @@ class Terminal:
         """With `stty_record` (a path prefix), the terminal settings before
         and after the run are saved to stty_record + ".before" / ".after"."""
         self.session = "feston-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
-        full_env = dict(os.environ)
+        full_env = program_env()
         full_env.pop("FESTON_PRINTER", None)
         full_env.setdefault("TZ", "UTC")
         full_env["TERM"] = "xterm-256color"
@@ -163,7 +211,12 @@ class Terminal:
         full_env["LC_ALL"] = "C.UTF-8"
         if env:
             full_env.update(env)
-        inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args))
+        # The program writes nothing to standard error; a sanitizer report
+        # goes there, and so to a file that wait_for looks at.
+        handle, self.err_path = tempfile.mkstemp(prefix="feston-stderr-")
+        os.close(handle)
+        inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args) +
+                         ["2>'%s'" % self.err_path])
         # The shell keeps the pane open after the program ends, with its status shown.
         if stty_record:
             # The trap keeps the shell alive after a Ctrl-C that ends the program
@@ -195,11 +248,28 @@ class Terminal:
         while True:
             screen = self.capture()
             if any(text in line for line in screen):
+                self.check_ended_cleanly(screen)
                 return screen
             if time.time() > deadline:
                 raise AssertionError("%r did not appear; screen:\n%s" % (text, "\n".join(screen)))
             time.sleep(0.05)
 
+    def check_ended_cleanly(self, screen):
+        """Once the shell shows the program's status, fails on a sanitizer
+        report or a sanitizer's exit status."""
+        status = next((line.strip()[len("STATUS="):] for line in screen
+                       if line.startswith("STATUS=")), None)
+        if status is None:
+            return
+        with open(self.err_path, "rb") as f:
+            err = f.read()
+        trouble = sanitizer_trouble(int(status) if status.isdigit() else None, err)
+        if trouble:
+            raise AssertionError("%s on the terminal\n--- stderr\n%s\n--- screen\n%s" % (
+                trouble, err.decode("utf-8", errors="replace"), "\n".join(screen)))
+
     def close(self):
         subprocess.run(["tmux", "-L", self.session, "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if os.path.exists(self.err_path):
+            os.remove(self.err_path)

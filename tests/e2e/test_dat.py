@@ -10,8 +10,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from board import (FESTON_BIN, FESTON_BUILD, FESTON_SOURCE, BoardTest, record,  # noqa: E402
-                   with_count)
+from board import (FESTON_BIN, FESTON_BUILD, FESTON_SOURCE, BoardTest, check_run,  # noqa: E402
+                   program_env, record, with_count)
 
 FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
 CRLF_INI = [
@@ -22,10 +22,10 @@ CRLF_INI = [
 
 
 def dat(*args, cwd=None, date="2026-12-25"):
-    env = dict(os.environ, TZ="UTC")
+    env = program_env(dict(os.environ, TZ="UTC"))
     command = ["faketime", date + " 12:00:00", FESTON_DAT] + list(args)
-    return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          env=env, timeout=60, text=True)
+    return check_run(subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=env, timeout=60, text=True))
 
 
 def snapshot(top):
@@ -46,11 +46,12 @@ class QuickStartTest(BoardTest):
         match = re.search(r"<!-- quick start -->\s*```sh\n(.*?)```", readme, re.S)
         self.assertIsNotNone(match, "README.md has no quick start block")
         script = match.group(1)
-        env = dict(os.environ, TZ="UTC",
-                   PATH=os.path.dirname(FESTON_BIN) + os.pathsep + os.environ["PATH"])
-        done = subprocess.run(["faketime", "2026-12-25 12:00:00", "sh", "-e", "-c", script],
-                              cwd=self.board.dir, env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=120)
+        env = program_env(dict(os.environ, TZ="UTC",
+                               PATH=os.path.dirname(FESTON_BIN) + os.pathsep +
+                               os.environ["PATH"]))
+        done = check_run(subprocess.run(
+            ["faketime", "2026-12-25 12:00:00", "sh", "-e", "-c", script], cwd=self.board.dir,
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120))
         self.assertEqual(0, done.returncode, done.stderr.decode() + done.stdout.decode())
         board = os.path.join(self.board.dir, "myboard")
         with open(os.path.join(board, "bbs", "WELCOME.asc"), "rb") as f:
@@ -161,10 +162,10 @@ class SampleBoardTest(BoardTest):
             self.assertEqual(f.read(), self.board.read("AGAIN.DAT"))
 
     def test_make_demo_shows_the_christmas_screen(self):
-        env = dict(os.environ, DATE="2026-12-25", TZ="UTC")
-        done = subprocess.run(["sh", os.path.join(FESTON_SOURCE, "scripts", "demo.sh"),
-                               FESTON_BUILD], env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=120)
+        env = program_env(dict(os.environ, DATE="2026-12-25", TZ="UTC"))
+        done = check_run(subprocess.run(["sh", os.path.join(FESTON_SOURCE, "scripts", "demo.sh"),
+                                         FESTON_BUILD], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=120))
         self.assertEqual(0, done.returncode, done.stderr)
         self.assertIn(b"Merry Christmas from the Feston Demo Board", done.stdout)
         demo = os.path.join(FESTON_BUILD, "demo")

@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from board import FESTON_BIN, BoardTest, record, with_count
+from board import FESTON_BIN, BoardTest, check_run, program_env, record, with_count
 
 # The system calls that start a program or a process.
 PROCESS_CALLS = ("execve", "execveat", "fork", "vfork", "clone", "clone3")
@@ -94,7 +94,7 @@ class NoProcessStarted(BoardTest):
     def traced_run(self, *args, date="2026-12-25 12:00:00", stdin=b""):
         log = self.board.path("strace.log")
         binary = os.path.abspath(FESTON_BIN)
-        env = dict(os.environ)
+        env = program_env()
         env["TZ"] = "UTC"
         # A printout goes to a file: only a printer command that the operator
         # names may start a process.
@@ -108,6 +108,7 @@ class NoProcessStarted(BoardTest):
                    binary] + list(args)
         completed = subprocess.run(command, cwd=self.board.dir, input=stdin, env=env,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        check_run(completed)
         with open(log) as f:
             calls = [line for line in f
                      if re.match(r"^\d+\s+(%s)\(" % "|".join(PROCESS_CALLS), line)]

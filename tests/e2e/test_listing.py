@@ -9,7 +9,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from board import FESTON_BIN, BoardTest, Terminal, record, with_count  # noqa: E402
+from board import (FESTON_BIN, BoardTest, Terminal, check_run, program_env, record,  # noqa: E402
+                   with_count)
 
 CRLF = b"\r\n"
 RULE = b"-" * 68 + CRLF
@@ -130,6 +131,7 @@ class ScreenListing(ListingTest):
             ["faketime", "2026-12-25 12:00:00", FESTON_BIN, "-LIST"], cwd=self.board.dir,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             env=env, timeout=60)
+        check_run(completed)
         self.assertEqual(0, completed.returncode, completed.stderr)
         text = completed.stdout.decode("utf-8", errors="replace")
         self.assertIn("\u221a = On    #  Date           Holiday Name     2026", text)
