@@ -27,6 +27,12 @@ SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer",
                      b"SUMMARY: AddressSanitizer", b"SUMMARY: UndefinedBehaviorSanitizer")
 
 
+# Every exit status of feston: 0 after a good run, else its failure code.
+# Any other status (an abort, a sanitizer that could not report) is a fault.
+FESTON_STATUSES = frozenset([0, 5, 7, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 70, 71, 72, 75,
+                             76] + list(range(248, 256)))
+
+
 def program_env(env=None):
     """The environment for a run of a built program: the caller's, with
     the sanitizers' exit status set where the caller did not set one."""
@@ -34,7 +40,11 @@ def program_env(env=None):
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
         options = full_env.get(name, "")
         if "exitcode=" not in options:
-            full_env[name] = (options + ":" if options else "") + "exitcode=%d" % SANITIZER_EXIT
+            options = (options + ":" if options else "") + "exitcode=%d" % SANITIZER_EXIT
+        # The symbolizer aborts under faketime, taking a leak report with it.
+        if "symbolize=" not in options:
+            options += ":symbolize=0"
+        full_env[name] = options
     return full_env
 
 
@@ -97,8 +107,11 @@ def with_count(first_record, count):
 
 
 class Result:
-    def __init__(self, completed):
+    def __init__(self, completed, feston=True):
         check_run(completed)
+        if feston and completed.returncode not in FESTON_STATUSES:
+            raise AssertionError("%s: exit status %d is none of the program's\n%r" % (
+                completed.args, completed.returncode, self.__class__(completed, False)))
         self.status = completed.returncode
         self.out = completed.stdout
         self.err = completed.stderr
@@ -184,7 +197,7 @@ class Board:
         completed = subprocess.run(command, cwd=self.dir, input=stdin,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    env=full_env, timeout=timeout)
-        return Result(completed)
+        return Result(completed, feston=binary is None)
 
 
 class BoardTest(unittest.TestCase):
