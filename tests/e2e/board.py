@@ -185,15 +185,16 @@ class Board:
         return full
 
     def run(self, *args, date="2026-12-25", stdin=b"", env=None, timeout=60,
-            binary=None):
+            binary=None, prefix=()):
         """Runs the binary in the board directory on `date` (YYYY-MM-DD),
-        with standard output a pipe. A sanitizer report fails the test."""
+        with standard output a pipe, behind the command words of `prefix`
+        (setpriv, say). A sanitizer report fails the test."""
         full_env = program_env()
         full_env.pop("FESTON_PRINTER", None)
         full_env.setdefault("TZ", "UTC")
         if env:
             full_env.update(env)
-        command = ["faketime", date + " 12:00:00", binary or FESTON_BIN] + list(args)
+        command = list(prefix) + ["faketime", date + " 12:00:00", binary or FESTON_BIN] + list(args)
         completed = subprocess.run(command, cwd=self.dir, input=stdin,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    env=full_env, timeout=timeout)

@@ -1,0 +1,346 @@
+"""Bad input end to end: each case runs the real binary on a board inside a
+parent directory, and checks the exact report and exit status, that the
+board's files are byte for byte what the case leaves, and that nothing beside
+the board (a sibling board, a file in the parent) was touched.
+
+The read-only cases need a user the file system refuses: as root they run as
+uid 65534 through setpriv, and fail (never skip) when that is not possible.
+"""
+
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import Board, record, with_count  # noqa: E402
+from test_swap import ini_lines  # noqa: E402
+
+CHRISTMAS = "2026-12-25"
+PLAIN_DAY = "2026-07-01"
+NOBODY = 65534
+
+XMAS_ANSI = b"\x1b[1;31mMerry Christmas\x1b[0m\r\n"
+DEFAULT_ANSI = b"\x1b[37mWelcome to the board\r\n"
+OLD_ANSI = b"old colour screen\r\n"
+OLD_ASCII = b"old plain screen\r\n"
+# In the parent directory, where a screen name that climbs out of the source
+# directory would reach it.
+OUTSIDE = b"a file beside the board\r\n"
+
+
+def ini_text(**values):
+    """FESTON.INI bytes, CR LF lines, for WELCOME alone; keyword arguments
+    replace values."""
+    lines = ini_lines(**dict({"TARGETFILE2": ""}, **values))
+    return "".join(line + "\r\n" for line in lines).encode("cp437")
+
+
+def christmas(screen_file="XMAS.ANS"):
+    return record("Christmas", screen_file, 1, month=12, day_or_weekday=25)
+
+
+def default_record(count):
+    """Record 1: the default screen, no rule of its own, and the count."""
+    return with_count(record("Default Screen", "DEFAULT.ANS", 0), count)
+
+
+GOOD_DAT = default_record(2) + christmas()
+ZIP_MEMBERS = {"XMAS.ANS": XMAS_ANSI, "DEFAULT.ANS": DEFAULT_ANSI}
+
+
+def snapshot(top):
+    """Every entry below `top`: a file's bytes, or "<dir>", with its mode."""
+    found = {}
+    for root, dirs, files in os.walk(top):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            info = os.lstat(path)
+            if stat.S_ISDIR(info.st_mode):
+                content = "<dir>"
+            else:
+                with open(path, "rb") as f:
+                    content = f.read()
+            found[os.path.relpath(path, top)] = (content, stat.S_IMODE(info.st_mode))
+    return found
+
+
+def contents(tree):
+    """A snapshot without the modes."""
+    return {name: content for name, (content, _mode) in tree.items()}
+
+
+class ParentedBoard(Board):
+    """A board in <parent>/board, with a sibling board in <parent>/sibling and
+    a file in the parent itself, all readable by an unprivileged user."""
+
+    def __init__(self):
+        self.parent = tempfile.mkdtemp(prefix="feston-parent-")
+        os.chmod(self.parent, 0o755)
+        self.dir = os.path.join(self.parent, "board")
+        os.mkdir(self.dir)
+        sibling = os.path.join(self.parent, "sibling")
+        for name, data in [("FESTON.INI", ini_text()), ("FESTON.DAT", GOOD_DAT),
+                           ("screens/XMAS.ANS", XMAS_ANSI), ("bbs/WELCOME.ANS", OLD_ANSI),
+                           ("bbs/WELCOME.ASC", OLD_ASCII)]:
+            path = os.path.join(sibling, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        with open(os.path.join(self.parent, "X.ANS"), "wb") as f:
+            f.write(OUTSIDE)
+
+    def cleanup(self):
+        # A read-only case may leave a directory that cannot be listed.
+        for root, dirs, _files in os.walk(self.parent):
+            for name in dirs:
+                os.chmod(os.path.join(root, name), 0o755)
+        shutil.rmtree(self.parent, ignore_errors=True)
+
+    def outside(self):
+        """The snapshot of everything in the parent but the board."""
+        return {name: entry for name, entry in snapshot(self.parent).items()
+                if name != "board" and not name.startswith("board" + os.sep)}
+
+
+def good_board(board, ini=None, dat=GOOD_DAT):
+    """A board on which a Christmas run installs XMAS.ANS over WELCOME from
+    the archive; `ini` and `dat` (bytes, or None for no file) replace its
+    settings files."""
+    if ini is None:
+        ini = ini_text()
+    if ini is not False:
+        board.write("FESTON.INI", ini)
+    if dat is not None:
+        board.write("FESTON.DAT", dat)
+    board.zip("screens/HOLIDAY.ZIP", ZIP_MEMBERS)
+    board.write("bbs/WELCOME.ANS", OLD_ANSI)
+    board.write("bbs/WELCOME.ASC", OLD_ASCII)
+
+
+class Case:
+    def __init__(self, why, setup, status, report, args=(), date=CHRISTMAS, stdin=b"", env=None,
+                 first_row=1, changes=None, unprivileged=False):
+        self.why = why
+        self.setup = setup          # fills the board
+        self.status = status        # the exit status, which is the failure code
+        # The output from screen row `first_row` (a swap run's own messages
+        # start at row 7, below the banner) to the end, exactly.
+        self.report = report
+        self.first_row = first_row
+        self.args = args
+        self.date = date
+        self.stdin = stdin
+        self.env = env
+        # {name: bytes, or None for a file that is gone}: what the run changes
+        # on the board; everything else stays as it was.
+        self.changes = changes or {}
+        self.unprivileged = unprivileged
+
+
+def report(code, message=None):
+    return ([message] if message else []) + ["Error!!!!", " %d" % code]
+
+
+def beside(left, right):
+    """A screen row: `left` from column 1, and from column 40 `right`, where
+    a swap run shows today's holiday on rows 8 and 9."""
+    return left.ljust(39) + right
+
+
+def after_banner(*rows, screen=None):
+    """Rows 7 and on of a Christmas swap run: `rows`, with the holiday and
+    its screen file `screen` (when it was found) on rows 8 and 9."""
+    rows = list(rows) + [""] * (3 - len(rows)) if screen else list(rows)
+    if screen:
+        rows[1] = beside(rows[1], "Holiday: Christmas")
+        rows[2] = beside(rows[2], "Screen:  " + screen)
+    return [row.rstrip() for row in rows]
+
+
+# The old targets go before the archive is even looked at, as they always do.
+TARGETS_DELETED = {"bbs/WELCOME.ANS": None, "bbs/WELCOME.ASC": None}
+DELETED = ["Deleted old file.", "Deleted old file."]
+
+
+def installed(screen):
+    """The board's change when `screen` is installed as WELCOME's ANSI screen."""
+    return {"bbs/WELCOME.ANS": screen, "bbs/WELCOME.ASC": b""}
+
+
+def lf_only(board):
+    good_board(board, ini=ini_text().replace(b"\r\n", b"\n"))
+
+
+def twelve_lines(board):
+    good_board(board, ini=b"".join(line + b"\r\n" for line in ini_text().split(b"\r\n")[:12]))
+
+
+def read_only_ini(board):
+    good_board(board)
+    os.chmod(board.path("FESTON.INI"), 0o444)
+
+
+def directory_ini(board):
+    good_board(board, ini=False)
+    board.mkdir("FESTON.INI")
+
+
+def bad_screen(screen_file):
+    """Christmas with a screen file field that names no plain file; the
+    archive holds the file such a name could reach, and the parent holds
+    X.ANS, which ../../X.ANS would unpack over and then delete."""
+    def setup(board):
+        good_board(board, dat=default_record(2) + christmas(screen_file))
+        board.zip("screens/HOLIDAY.ZIP", dict(ZIP_MEMBERS, **{"X.ANS": b"from the archive"}))
+    return setup
+
+
+def not_a_zip(board):
+    good_board(board)
+    board.write("screens/HOLIDAY.ZIP", b"PK but not an archive\r\n")
+
+
+def refused(shown):
+    """Rows 7 and on when a screen file field is refused: the report, with
+    the field as the console shows it beside."""
+    return after_banner(*report(64), screen=shown)
+
+
+CASES = [
+    # FESTON.INI
+    Case("FESTON.INI missing", lambda board: good_board(board, ini=False),
+         255, report(255, "Feston.ini does not exist.")),
+    Case("FESTON.INI empty: absent, and the probe removes it",
+         lambda board: good_board(board, ini=b""), 255, report(255, "Feston.ini does not exist."),
+         changes={"FESTON.INI": None}),
+    Case("FESTON.INI of 12 lines", twelve_lines, 62, report(62)),
+    Case("FESTON.INI with LF line ends: one long line, then nothing", lf_only, 62, report(62)),
+    Case("FESTON.INI read-only: the probe opens it for writing", read_only_ini, 75, report(75),
+         unprivileged=True),
+    Case("FESTON.INI read-only, in a listing run too", read_only_ini, 75, report(75),
+         args=("-LIST",), stdin=b"1\nn\n", unprivileged=True),
+    Case("a directory named FESTON.INI", directory_ini, 75, report(75)),
+    # FESTON.DAT
+    Case("FESTON.DAT missing", lambda board: good_board(board, dat=None),
+         254, report(254, "Feston.dat does not exist.")),
+    Case("FESTON.DAT empty: absent, and the probe removes it",
+         lambda board: good_board(board, dat=b""), 254, report(254, "Feston.dat does not exist."),
+         changes={"FESTON.DAT": None}),
+    # A record the file ends inside reads as empty and takes no part, so
+    # Christmas is not found and the default screen goes up.
+    Case("FESTON.DAT truncated inside the Christmas record",
+         lambda board: good_board(board, dat=GOOD_DAT[:56 + 30]), 0,
+         after_banner(*DELETED, "  Inflating: DEFAULT.ANS", "        1 file(s) copied"),
+         first_row=7, changes=installed(DEFAULT_ANSI)),
+    # Loads the 999 records there is room for; those past the end are empty.
+    Case("FESTON.DAT counting 30000 records in a file of 2",
+         lambda board: good_board(board, dat=with_count(GOOD_DAT, 30000)), 0,
+         after_banner(*DELETED, "  Inflating: XMAS.ANS", "        1 file(s) copied",
+                      screen="XMAS.ANS"), first_row=7, changes=installed(XMAS_ANSI)),
+    # A count below 1 loads record 1 alone: no Christmas, the default screen.
+    Case("FESTON.DAT counting -5 records",
+         lambda board: good_board(board, dat=with_count(GOOD_DAT, -5)), 0,
+         after_banner(*DELETED, "  Inflating: DEFAULT.ANS", "        1 file(s) copied"),
+         first_row=7, changes=installed(DEFAULT_ANSI)),
+    # Paths and the archive
+    Case("SOURCEPATH that does not exist",
+         lambda board: good_board(board, ini=ini_text(SOURCEPATH="nowhere")), 76,
+         after_banner(*DELETED, *report(76), screen="XMAS.ANS"), first_row=7,
+         changes=TARGETS_DELETED),
+    Case("an archive that is not a zip: nothing unpacked, then the screen is missing",
+         not_a_zip, 253,
+         [DELETED[0], beside(DELETED[1], "Holiday: Christmas"),
+          # Written over the screen file line, which is longer: its end stays.
+          "PKUNZIP: (E) not a zip archive: screens\\HOLIDAY.ZIPS.ANS"] +
+         report(253, "Your source file XMAS.ANS     does not exist."), first_row=7,
+         changes=TARGETS_DELETED),
+    # Screen file fields that are no plain file name: refused before anything
+    # is deleted, unpacked or copied. The console shows code page 437.
+    Case("screen file climbing out with ../", bad_screen("../../X.ANS"), 64,
+         refused("../../X.ANS"), first_row=7),
+    Case("screen file climbing out with ..\\", bad_screen("..\\..\\X.ANS"), 64,
+         refused("..\\..\\X.ANS"), first_row=7),
+    Case("screen file with a backslash", bad_screen("bbs\\X.ANS"), 64, refused("bbs\\X.ANS"),
+         first_row=7),
+    Case("screen file with a wildcard", bad_screen("*.ANS"), 64, refused("*.ANS"), first_row=7),
+    Case("screen file with a drive", bad_screen("C:X.ANS"), 64, refused("C:X.ANS"),
+         first_row=7),
+    Case("screen file with a control character", bad_screen("X\x01.ANS"), 64,
+         refused("X\u263a.ANS"), first_row=7),
+    Case("screen file with a tab, which would split the command", bad_screen("X\t.ANS"), 64,
+         refused("X\u25cb.ANS"), first_row=7),
+    Case("screen file with an escape sequence", bad_screen("\x1b[2J.ANS"), 64,
+         refused("\u2190[2J.ANS"), first_row=7),
+    Case("screen file ..", bad_screen(".."), 64, refused(".."), first_row=7),
+    # The printer
+    Case("a printer that cannot be opened", good_board, 24,
+         ["How would you like them sorted?", "  [1] By Date", "  [2] By Name",
+          "  [3] Who cares (Database order)? 1", "", "SEND TO PRINTER?? y"] + report(24),
+         args=("-LIST",), stdin=b"1\ny\n", env={"FESTON_PRINTER": "/nonexistent-dir/x"}),
+]
+
+
+def unprivileged_prefix():
+    """The command words that run a program as a user who may not write a
+    read-only file: none when we are not root."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        raise AssertionError("running as root without setpriv (util-linux): the read-only cases "
+                             "cannot be shown; scripts/install-deps.sh installs it")
+    return [setpriv, "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
+
+
+class BadInputTest(unittest.TestCase):
+    def run_case(self, case):
+        board = ParentedBoard()
+        self.addCleanup(board.cleanup)
+        case.setup(board)
+        before = snapshot(board.dir)
+        outside = board.outside()
+        prefix = unprivileged_prefix() if case.unprivileged else []
+        if prefix:
+            # The user must reach the board and run the binary, or the case
+            # would show some other refusal.
+            reach = subprocess.run(prefix + ["test", "-r", board.path("FESTON.DAT")])
+            self.assertEqual(0, reach.returncode, "uid %d cannot read the board" % NOBODY)
+
+        result = board.run(*case.args, date=case.date, stdin=case.stdin, env=case.env,
+                           prefix=prefix)
+
+        self.assertEqual(case.status, result.status, result)
+        lines = result.text.rstrip("\n").split("\n")
+        self.assertEqual(case.report, lines[case.first_row - 1:], result)
+        self.assertEqual(1 if case.status else 0,
+                         sum(line.startswith("Error!!!!") for line in lines), result)
+
+        expected = contents(before)
+        for name, data in case.changes.items():
+            name = os.path.join(*name.split("/"))
+            if data is None:
+                self.assertIn(name, expected, "the case removes a file it never made")
+                del expected[name]
+            else:
+                expected[name] = data
+        after = snapshot(board.dir)
+        self.assertEqual(sorted(expected), sorted(after), "the board's files\n%r" % result)
+        for name, (content, mode) in after.items():
+            self.assertEqual(expected[name], content, name)
+            # A file the run leaves in place keeps its mode (the read-only one too).
+            if name in before:
+                self.assertEqual(before[name][1], mode, name)
+        self.assertEqual(outside, board.outside(), "a file outside the board changed")
+
+    def test_cases(self):
+        for case in CASES:
+            with self.subTest(case.why):
+                self.run_case(case)
+
+
+if __name__ == "__main__":
+    unittest.main()
