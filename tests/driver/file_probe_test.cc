@@ -104,13 +104,14 @@ TEST_F(FileIsPresentOnDiskTest, MissingDirectoryRaises76) {
   EXPECT_TRUE(dir.Entries().empty());
 }
 
+// Root may write a read-only file, so the probe runs as an unprivileged user.
 TEST_F(FileIsPresentOnDiskTest, ReadOnlyFileRaises75) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write a read-only file; the fake shows the 75";
-  }
   dir.Write("FESTON.INI", "BBS=x");
   chmod(dir.Host("FESTON.INI").c_str(), 0444);
-  ExpectFailure(ErrAccessDenied, [&] { FileIsPresent(real, dir.Dos("FESTON.INI")); });
+  chmod(dir.Host().c_str(), 0755);
+  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(dir.Host("FESTON.INI"),
+                                             [&] { FileIsPresent(real, dir.Dos("FESTON.INI")); }));
+  EXPECT_EQ("BBS=x", dir.Read("FESTON.INI"));
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include "fakes/temp_dir.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "driver/failure.h"
 
 namespace feston {
 
@@ -89,6 +96,46 @@ ScopedEnv::~ScopedEnv() {
   } else {
     unsetenv(name_.c_str());
   }
+}
+
+int RunUnprivileged(const std::string& must_reach, const std::function<void()>& body) {
+  constexpr uid_t kNobody = 65534;
+  int ends[2];
+  if (pipe(ends) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return kCannotDrop;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    int result = kRanClean;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      result = kCannotDrop;
+    } else if (access(must_reach.c_str(), R_OK) != 0) {
+      result = kCannotReach;
+    } else {
+      try {
+        body();
+      } catch (const Failure& failure) {
+        result = failure.code();
+      } catch (...) {
+        result = kOtherException;
+      }
+    }
+    (void)!write(ends[1], &result, sizeof result);
+    _exit(0);
+  }
+  close(ends[1]);
+  int result = kCannotDrop;
+  if (child < 0 || read(ends[0], &result, sizeof result) != sizeof result) {
+    ADD_FAILURE() << "the unprivileged child gave no result";
+  }
+  close(ends[0]);
+  if (child > 0) {
+    waitpid(child, nullptr, 0);
+  }
+  return result;
 }
 
 }  // namespace feston

@@ -2,6 +2,7 @@
 // the end of the test, with helpers to make and inspect host files in it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,21 @@ class ScopedEnv {
   bool had_ = false;
   std::string old_;
 };
+
+/// What RunUnprivileged reports besides a failure code.
+enum UnprivilegedResult : int {
+  kRanClean = 0,        // `body` raised nothing
+  kCannotDrop = -1,     // the child could not become uid 65534
+  kCannotReach = -2,    // uid 65534 cannot read `must_reach`
+  kOtherException = -3  // `body` threw something other than a Failure
+};
+
+/// Runs `body` in a child process as a user whom the file system refuses
+/// what a file's permissions refuse: as root, uid and gid 65534 without
+/// groups; as anyone else, that user. Returns the failure code `body`
+/// raised, or an UnprivilegedResult. The child must be able to read
+/// `must_reach`, or a refused search of its directories would pass for the
+/// refusal under test.
+int RunUnprivileged(const std::string& must_reach, const std::function<void()>& body);
 
 }  // namespace feston

@@ -212,13 +212,15 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
   EXPECT_EQ((std::vector<std::string>{"Screens", "plain.txt"}), dir.Entries());
 }
 
+// Root may write a read-only file, so the open runs as an unprivileged user.
 TEST_F(PosixFileSystemTest, ReadOnlyFileForAppendIs75) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write a read-only file; FileIsPresent's tests show 75 on the fake";
-  }
   dir.Write("LOCKED.INI", "x");
   chmod(dir.Host("LOCKED.INI").c_str(), 0444);
-  ExpectFailure(ErrAccessDenied, [&] { files.Open(dir.Dos("LOCKED.INI"), OpenMode::kAppend); });
+  chmod(dir.Host().c_str(), 0755);
+  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(dir.Host("LOCKED.INI"), [&] {
+              files.Open(dir.Dos("LOCKED.INI"), OpenMode::kAppend);
+            }));
+  EXPECT_EQ("x", dir.Read("LOCKED.INI"));
 }
 
 TEST_F(PosixFileSystemTest, WriteToFullDiskIs61) {
