@@ -116,23 +116,44 @@ class NoProcessStarted(BoardTest):
         return completed, binary, calls
 
     def assert_only_the_binary_ran(self, *args, **kwargs):
-        _completed, binary, calls = self.traced_run(*args, **kwargs)
+        """Traces a run; returns its status."""
+        completed, binary, calls = self.traced_run(*args, **kwargs)
         self.assertEqual(1, len(calls), "".join(calls))
         self.assertRegex(calls[0], r"^\d+\s+execve\(\"%s\"" % re.escape(binary))
         self.assertTrue(calls[0].rstrip().endswith("= 0"), calls[0])
+        return completed.returncode
 
-    def test_swap_run_starts_no_process(self):
-        self.assert_only_the_binary_ran()
+    def assert_installed(self, screen):
+        """The run did the whole swap: old screens deleted, `screen` unpacked,
+        copied over LOGON and its unpacked copy deleted again."""
+        self.assertEqual(["LOGON.ANS", "LOGON.ASC"], self.board.listing("Display"))
+        self.assertEqual(screen, self.board.read("Display/LOGON.ANS"))
+        self.assertEqual(b"", self.board.read("Display/LOGON.ASC"))
+        self.assertEqual(["SCREENS.ZIP"], self.board.listing("Screens"))
+
+    def test_swap_run_with_archive_starts_no_process(self):
+        self.assertEqual(0, self.assert_only_the_binary_ran())
+        self.assert_installed(b"\x1b[32mChristmas\r\n")
+
+    def test_rotating_swap_run_starts_no_process(self):
+        # A plain day with SEQUENCE=2 also rewrites FESTON.INI.
+        ini = self.board.read("FESTON.INI").replace(b"SEQUENCE=0", b"SEQUENCE=2")
+        self.board.write("FESTON.INI", ini)
+        self.assertEqual(0, self.assert_only_the_binary_ran(date="2026-07-01 12:00:00"))
+        self.assert_installed(b"\x1b[37mWelcome\r\n")
+        self.assertEqual(ini.replace(b"LAST=0", b"LAST= 1"), self.board.read("FESTON.INI"))
 
     def test_listing_run_starts_no_process(self):
-        self.assert_only_the_binary_ran("-LIST", stdin=b"1\nN\n")
+        self.assertEqual(0, self.assert_only_the_binary_ran("-LIST", stdin=b"1\nN\n"))
+        self.assertFalse(self.board.exists("printout.prn"))
 
     def test_listing_to_printer_starts_no_process(self):
-        self.assert_only_the_binary_ran("-LIST", stdin=b"2\nY\n")
+        self.assertEqual(0, self.assert_only_the_binary_ran("-LIST", stdin=b"2\nY\n"))
+        self.assertIn(b"Christmas", self.board.read("printout.prn"))
 
     def test_failing_run_starts_no_process(self):
         os.remove(self.board.path("FESTON.INI"))
-        self.assert_only_the_binary_ran()
+        self.assertEqual(255, self.assert_only_the_binary_ran())
 
 
 if __name__ == "__main__":
