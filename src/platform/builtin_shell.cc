@@ -26,7 +26,7 @@ std::string FailureWords(int code) {
     case ErrBadFileName:
       return "Invalid file name";
     case ErrBadDrive:
-      return "Invalid drive specification";
+      return "Invalid drive";
     default:
       return "Error " + std::to_string(code) + " in command";
   }
