@@ -1,11 +1,12 @@
 # The two commands a newcomer needs: `make demo` and `make test`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build test sanitize lint demo install deps configure clean
+.PHONY: build test sanitize lint fuzz demo install deps configure clean
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,6 +34,15 @@ lint: deps configure
 	@test -f $(BUILD)/compile_commands.json || cmake -S . -B $(BUILD)
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(src|tools)/'
 
+# The libFuzzer targets of fuzz/, built with clang, and their seed corpora in
+# $(FUZZ_BUILD)/seeds/<target>. Run one with, for example,
+#   build-fuzz/shell_fuzz -max_total_time=300 build-fuzz/corpus/shell build-fuzz/seeds/shell
+fuzz:
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFESTON_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	python3 fuzz/make_seeds.py $(FUZZ_BUILD)/seeds
+
 # DATE=YYYY-MM-DD shows the board on that day, e.g. make demo DATE=2026-12-25
 demo: deps build
 	DATE="$(DATE)" scripts/demo.sh $(BUILD)
@@ -41,4 +51,4 @@ install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of the fuzz targets into DIR/config, DIR/number and
-DIR/database. The seeds hold CR, NUL and Ctrl-Z bytes, so they are made here
-rather than kept in the repository. Then, for example:
+"""Writes the seed inputs of the fuzz targets into DIR/<target>, one folder
+per target (config, number, database, year_list, rule_file, shell). Some
+seeds hold CR, NUL and Ctrl-Z bytes, so they are made here rather than kept
+in the repository. Then, for example:
 
     python3 fuzz/make_seeds.py /tmp/corpus
     build-fuzz/config_fuzz -max_total_time=60 /tmp/corpus/config
@@ -36,6 +37,50 @@ def main():
                            record('Easter', 'EASTER.ANS', 0, 3, 0) +
                            record('Pool', 'POOL.ANS', 1, 4, 0) + b'\x01' * 20),
     }
+    # year_list: two bytes of year, then FESTON.DAT. Records 74 and 225 take
+    # the two computed days when they are feasts.
+    full = [record('Default', 'WELCOME.ANS', 0, 4, 230)]
+    for n in range(2, 231):
+        full.append(record('Day %d' % n, 'D%d.ANS' % n, 0, 1 + n % 2, 1 + n % 12,
+                           n % 31, n % 5 + 1, n % 3 - 1))
+    full[73] = record('Friday 13th', 'F13.ANS', 0, 3, 0)
+    full[224] = record('Admin', 'ADMIN.ANS', 0, 3, 0)
+    full[9] = record('Easter', 'EASTER.ANS', 0, 3, 0)
+    full[10] = record('Month zero', 'ZERO.ANS', 0, 2, 0, 1, 1)
+    seeds.update({
+        'year_list/table_year': struct.pack('<H', 1996) + seeds['database/three'],
+        'year_list/computed_year': struct.pack('<H', 2026) + b''.join(full),
+        'year_list/no_feasts': struct.pack('<H', 1850) + b''.join(full[:10]),
+    })
+    # rule_file: the sample board's rules and every form of a line.
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(top, 'examples', 'board', 'holidays.rules'), 'rb') as rules:
+        seeds['rule_file/board'] = rules.read()
+    seeds['rule_file/forms'] = '\n'.join([
+        'default pool | Welcome | W.ANS',
+        '12/31 +1 | New Year | NY.ANS', '3/1 -1 | Eve | E.ANS',
+        '4th Thursday of November +1 | Black Friday | BF.ANS',
+        'last Monday of May | Memorial Day | MEM.ANS', 'first sun in jan | x | x.ans',
+        '2nd Friday 10 -3 | x | x.ans', 'good  FRIDAY | GF | GF.ANS',
+        'Hanukkah (first day) | x | x.ans', 'Friday the 13th | Unlucky | F13.ANS',
+        'late-April Wednesday | Admin | ADM.ANS', 'unused | | ',
+        '12/25 | X | X.ANS | off', 'unused | X | X.ANS | on',
+        'raw | X | X | type 9 month -2 day-or-weekday 3 offset-or-week 0x10 '
+        'weekday-offset -5 state 7',
+        'Easter | X | X | month 3 | day-or-weekday 4',
+        '12/24 | "Quoted \\x01 name" | "A B.ANS"', '# a comment', '']).encode()
+    # shell: command lines on a board with SRC\SCREENS.ZIP, SRC\NOTAZIP.ZIP,
+    # SRC\XMAS.ANS, BBS\Logon.Ans and a read-only BBS\LOCKED.ASC.
+    seeds.update({
+        'shell/del': b'DEL BBS\\LOGON.ANS\ndel bbs\\locked.asc   \nDEL NOTHERE A',
+        'shell/copy': (b'COPY SRC\\XMAS.ANS BBS\\LOGON.ANS\ncopy src/xmas.ans NODIR\\X\n'
+                       b'COPY\tSRC\\XMAS.ANS\x00.BAK BBS\\LOCKED.ASC'),
+        'shell/unzip': (b'PKUNZIP -en SRC\\SCREENS.ZIP XMAS.ANS BBS\\\n'
+                        b'PKUNZIP -en src\\screens.zip easter.ans BBS\n'
+                        b'PKUNZIP -en SRC\\NOTAZIP.ZIP XMAS.ANS BBS\\\n'
+                        b'pkunzip -en SRC\\SCREENS.ZIP ..\\XMAS.ANS BBS'),
+        'shell/other': b'ECHO hello\n   \nPKUNZIP -ex A B C\nDEL',
+    })
     for name, data in seeds.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

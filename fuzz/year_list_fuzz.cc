@@ -1,0 +1,126 @@
+// Fuzzes LoadDatabase followed by BuildYearList on the fake file system. The
+// first two bytes give the year (0 to 9999, as a clock date can), the rest is
+// FESTON.DAT. Any database dates without fault or raises only 5 (a weekday
+// rule in month 0 or below), and the lists stay within their tables.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "calendar/calendar_math.h"
+#include "calendar/year_list.h"
+#include "driver/failure.h"
+#include "fakes/fake_file_system.h"
+#include "fuzz_check.h"
+#include "fuzz_platform.h"
+#include "platform/failure_codes.h"
+#include "settings/holiday_database.h"
+#include "settings/run_state.h"
+
+namespace feston {
+namespace {
+
+constexpr int kFriday13Record = 74;
+constexpr int kLateAprilRecord = 225;
+
+bool SameEntry(const HolidayEntry& a, const HolidayEntry& b) {
+  return a.month == b.month && a.day == b.day && a.name == b.name &&
+         a.screen_file == b.screen_file && a.state == b.state;
+}
+
+void CheckYearList(int year, const std::string& bytes) {
+  FuzzPlatform fakes;
+  // One state for every input, its record table emptied each time: building
+  // a fresh RunState costs more than the dating.
+  static RunState* const run = new RunState();
+  static const HolidayRecord kEmpty;
+  std::fill(run->record_table.begin(), run->record_table.end(), kEmpty);
+
+  char date[16];
+  std::snprintf(date, sizeof date, "01-01-%04d", year);
+  fakes.clock.date = date;
+  fakes.files.Add("FESTON.DAT", bytes);
+  try {
+    ReadToday(*run, fakes.os);
+    LoadDatabase(*run, fakes.os);
+  } catch (const Failure& failure) {
+    FUZZ_CHECK(failure.code() == ErrDatabaseMissing && bytes.empty());
+    return;
+  }
+  FUZZ_CHECK(run->today.year == year);
+
+  // What each kind of record adds, counted from the records themselves.
+  const int count = std::min<int>(run->record_table[1].month, kRecordCapacity);
+  int dated = 0;      // one entry each
+  int friday13 = 0;   // one to three entries
+  int templates = 0;  // feast templates, up to 14
+  int pool = 0;
+  bool weekday_before_january = false;
+  for (int n = 1; n <= count; ++n) {
+    const HolidayRecord& record = run->record_table[static_cast<std::size_t>(n)];
+    switch (record.rule_type) {
+      case RuleFixedDate:
+        ++dated;
+        break;
+      case RuleWeekdayInMonth:
+        ++dated;
+        weekday_before_january = weekday_before_january || record.month <= 0;
+        break;
+      case RuleMoveableFeast:
+        if (n == kFriday13Record) {
+          ++friday13;
+        } else if (n == kLateAprilRecord) {
+          ++dated;
+        } else {
+          ++templates;
+        }
+        break;
+      case RulePoolScreen:
+        ++pool;
+        break;
+      default:
+        break;
+    }
+  }
+
+  try {
+    BuildYearList(*run);
+  } catch (const Failure& failure) {
+    FUZZ_CHECK(failure.code() == ErrIllegalCall && weekday_before_january);
+    return;
+  }
+  FUZZ_CHECK(!weekday_before_january);
+  FUZZ_CHECK(run->feast_count == std::min(templates, kFeastCapacity));
+  FUZZ_CHECK(run->pool_count == std::min(pool, kPoolCapacity));
+  const int least = std::min(dated + friday13, kYearListCapacity);
+  const int most = std::min(dated + 3 * friday13 + run->feast_count, kYearListCapacity);
+  FUZZ_CHECK(run->year_count >= least && run->year_count <= most);
+  for (int i = 1; i <= run->year_count; ++i) {
+    const HolidayEntry& entry = run->year_list[static_cast<std::size_t>(i)];
+    FUZZ_CHECK(entry.name.size() == kNameWidth && entry.screen_file.size() == kScreenFileWidth);
+  }
+
+  // A second build over the same records gives the same lists: nothing is
+  // carried over from the first but the feast count, which ReadToday resets.
+  const int year_count = run->year_count;
+  const HolidayEntry first = run->year_list[1];
+  const HolidayEntry last = run->year_list[static_cast<std::size_t>(std::max(year_count, 1))];
+  run->feast_count = 0;
+  BuildYearList(*run);
+  FUZZ_CHECK(run->year_count == year_count);
+  FUZZ_CHECK(SameEntry(first, run->year_list[1]));
+  FUZZ_CHECK(SameEntry(last, run->year_list[static_cast<std::size_t>(std::max(year_count, 1))]));
+}
+
+}  // namespace
+}  // namespace feston
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) {
+    return 0;
+  }
+  const int year = (data[0] | data[1] << 8) % 10000;
+  feston::CheckYearList(year, std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+  return 0;
+}
