@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "driver/failure.h"
 #include "driver/file_probe.h"
@@ -47,21 +48,29 @@ void PutText(char* bytes, int offset, int width, const std::string& text) {
 
 // Record `number` of the file. Only whole records count: one that the file
 // ends before, or ends inside, reads as all zero bytes and so takes no part.
-HolidayRecord ReadRecord(File& file, int number) {
-  char bytes[kRecordSize] = {};
-  file.Seek(static_cast<std::int64_t>(number - 1) * kRecordSize);
+// The first `size` bytes of the file, or all of it when it is shorter.
+std::string ReadPrefix(File& file, std::size_t size) {
+  std::string bytes(size, '\0');
+  file.Seek(0);
   std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const std::size_t more = file.Read(bytes + got, sizeof bytes - got);
+  while (got < size) {
+    const std::size_t more = file.Read(bytes.data() + got, size - got);
     if (more == 0) {
       break;
     }
     got += more;
   }
-  if (got < sizeof bytes) {
+  bytes.resize(got);
+  return bytes;
+}
+
+// Record `number` of `bytes`; one that is not wholly there reads as zeros.
+HolidayRecord RecordAt(const std::string& bytes, int number) {
+  const std::size_t offset = static_cast<std::size_t>(number - 1) * kRecordSize;
+  if (bytes.size() < offset + kRecordSize) {
     return HolidayRecord{};
   }
-  return DecodeRecord(bytes);
+  return DecodeRecord(bytes.data() + offset);
 }
 
 }  // namespace
@@ -99,13 +108,16 @@ void LoadDatabase(RunState& run, Platform& os) {
   // The open spells the name differently from the probe; both must reach the
   // same file, which the file layer's case-blind lookup sees to.
   std::unique_ptr<File> file = os.files.Open("Feston.dat", OpenMode::kRead);
-  run.record_table[1] = ReadRecord(*file, 1);
+  run.record_table[1] = RecordAt(ReadPrefix(*file, kRecordSize), 1);
   const int count = run.record_table[1].month;
   // Record 1 is read a second time, as part of the count. A count past the
-  // table's room loads as many records as fit.
+  // table's room loads as many records as fit. The records come in one read
+  // rather than a seek and a read each: a full database has 999.
   const int last = std::min(count, kRecordCapacity);
+  const std::string bytes =
+      last >= 1 ? ReadPrefix(*file, static_cast<std::size_t>(last) * kRecordSize) : "";
   for (int n = 1; n <= last; ++n) {
-    run.record_table[static_cast<std::size_t>(n)] = ReadRecord(*file, n);
+    run.record_table[static_cast<std::size_t>(n)] = RecordAt(bytes, n);
   }
   file->Close();
   run.record_count = std::max(1, last);
