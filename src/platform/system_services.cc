@@ -22,6 +22,7 @@ namespace feston {
 namespace {
 
 constexpr char kDefaultPrinter[] = "/dev/lp0";
+constexpr std::size_t kPrinterBlock = 8192;
 
 std::vector<std::string> SplitAtBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -63,10 +64,23 @@ void SystemRandom::SeedRandom() {
 }
 
 SystemPrinter::~SystemPrinter() {
+  // A run that ends early still leaves on the printer what it sent.
+  WriteLeftOver();
   (void)Shut();
 }
 
+void SystemPrinter::WriteLeftOver() {
+  if (fd_ >= 0) {
+    try {
+      WritePending();
+    } catch (const Failure&) {
+    }
+  }
+  pending_.clear();
+}
+
 void SystemPrinter::Open() {
+  WriteLeftOver();
   (void)Shut();
   ResetLine();
   // A printer command that stops reading must give us EPIPE, not kill the run.
@@ -123,19 +137,35 @@ void SystemPrinter::Send(std::string_view bytes) {
   if (fd_ < 0) {
     Raise(ErrDeviceTimeout);
   }
+  // The printout goes out in blocks: a listing is a few thousand pieces of
+  // a few bytes each, and a system call apiece would cost more than the rest
+  // of the run.
+  pending_.append(bytes);
+  if (pending_.size() >= kPrinterBlock) {
+    WritePending();
+  }
+}
+
+void SystemPrinter::WritePending() {
+  std::string_view bytes = pending_;
   while (!bytes.empty()) {
     const ssize_t done = write(fd_, bytes.data(), bytes.size());
     if (done < 0) {
       if (errno == EINTR) {
         continue;
       }
+      pending_.clear();
       Raise(errno == ENOSPC ? ErrOutOfPaper : ErrDeviceFault);
     }
     bytes.remove_prefix(static_cast<std::size_t>(done));
   }
+  pending_.clear();
 }
 
 void SystemPrinter::Close() {
+  if (fd_ >= 0) {
+    WritePending();
+  }
   if (!Shut()) {
     Raise(ErrDeviceFault);
   }

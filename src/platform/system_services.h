@@ -42,20 +42,26 @@ class SystemPrinter : public LinePrinter {
 
   /// Raises 24 when the device cannot be opened or the command not started.
   void Open() override;
-  /// Raises 25 when the device reports a fault or the command fails.
+  /// Writes out what is queued, raising as Send does, then raises 25 when
+  /// the device reports a fault or the command fails.
   void Close() override;
 
  protected:
-  /// Raises 27 when the device is full (the lp driver's out of paper), 25 on
-  /// any other fault, a command that stopped reading included.
+  /// Queues the bytes and writes them out in blocks. Writing raises 27 when
+  /// the device is full (the lp driver's out of paper), 25 on any other
+  /// fault, a command that stopped reading included.
   void Send(std::string_view bytes) override;
 
  private:
+  void WritePending();
+  /// Writes out what is queued on a stream that ends early; faults are ignored.
+  void WriteLeftOver();
   /// Closes the stream and waits for the command; whether all went well.
   bool Shut();
 
   int fd_ = -1;
   pid_t child_ = -1;
+  std::string pending_;  // sent, not yet written
 };
 
 }  // namespace feston

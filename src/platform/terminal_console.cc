@@ -31,6 +31,9 @@ SavedTerminal saved_terminal;
 
 constexpr char kResetAttributes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
+// Plain text output collects this much before a write, unless input or the end comes first.
+constexpr std::size_t kTranscriptBlock = 8192;
+
 // Writes everything, retrying after signals. A console that can no longer be
 // written (a closed pipe, a hung-up terminal) loses its output; the run goes on.
 void WriteAll(int fd, std::string_view bytes) {
@@ -315,7 +318,11 @@ class TerminalConsole::Transcript {
         EndLine();
       }
     }
-    Flush();
+    // Scrolled rows go out in blocks: a long listing scrolls a thousand
+    // times, and a write each would cost more than drawing the rows.
+    if (pending_.size() >= kTranscriptBlock) {
+      Flush();
+    }
   }
 
   void BeforeInput(const ScreenModel& screen) {
