@@ -6,6 +6,7 @@
 #include "driver/text.h"
 #include "platform/failure_codes.h"
 #include "platform/zip_archive.h"
+#include "platform/zip_library.h"
 
 namespace feston {
 
@@ -151,7 +152,12 @@ void BuiltinShell::Unzip(const std::vector<std::string>& words) {
   }
   ZipArchive archive;
   if (!archive.Open(ReadWholeFile(files_, archive_name))) {
-    Say("PKUNZIP: (E) not a zip archive: " + archive_name);
+    if (!archive.LoadFailure().empty()) {
+      Say("PKUNZIP: (E) cannot load " + std::string(kZipLibraryName) + ": " +
+          archive.LoadFailure());
+    } else {
+      Say("PKUNZIP: (E) not a zip archive: " + archive_name);
+    }
     return;
   }
   const long found = archive.Find(member);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "driver/text.h"
+#include "platform/zip_library.h"
 
 namespace feston {
 
@@ -34,30 +35,35 @@ std::string ReadWholeFile(FileSystem& files, std::string_view name) {
 
 ZipArchive::~ZipArchive() {
   if (zip_ != nullptr) {
-    zip_discard(zip_);
+    library_->discard(zip_);
   }
 }
 
 bool ZipArchive::Open(std::string bytes) {
+  library_ = SharedZipLibrary(&load_failure_);
+  if (library_ == nullptr) {
+    return false;
+  }
+  const ZipLibrary& library = *library_;
   bytes_ = std::move(bytes);
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+  library.error_init(&error);
+  zip_source_t* source = library.source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
   if (source != nullptr) {
-    zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_ = library.open_from_source(source, ZIP_RDONLY, &error);
     if (zip_ == nullptr) {
-      zip_source_free(source);
+      library.source_free(source);
     }
   }
-  zip_error_fini(&error);
+  library.error_fini(&error);
   return zip_ != nullptr;
 }
 
 long ZipArchive::Find(std::string_view member) const {
   long found = -1;
-  const zip_int64_t count = zip_get_num_entries(zip_, 0);
+  const zip_int64_t count = library_->get_num_entries(zip_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* entry = zip_get_name(zip_, i, 0);
+    const char* entry = library_->get_name(zip_, i, 0);
     if (entry == nullptr) {
       continue;
     }
@@ -73,16 +79,16 @@ long ZipArchive::Find(std::string_view member) const {
 }
 
 bool ZipArchive::Read(long index, std::string* content) const {
-  zip_file_t* file = zip_fopen_index(zip_, index, 0);
+  zip_file_t* file = library_->fopen_index(zip_, index, 0);
   if (file == nullptr) {
     return false;
   }
   char buffer[65536];
   zip_int64_t got = 0;
-  while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+  while ((got = library_->fread(file, buffer, sizeof buffer)) > 0) {
     content->append(buffer, static_cast<std::size_t>(got));
   }
-  zip_fclose(file);
+  library_->fclose(file);
   return got == 0;
 }
 
