@@ -54,6 +54,8 @@ class ScreenModel {
 
   /// Rows that scrolled off the top since the last call, oldest first.
   std::deque<ScreenRow> TakeScrolledOff();
+  /// Whether a row has scrolled off since the last TakeScrolledOff.
+  bool HasScrolledOff() const { return !scrolled_off_.empty(); }
   /// How many times the screen has scrolled in all.
   long scroll_count() const { return scroll_count_; }
 

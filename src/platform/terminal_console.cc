@@ -496,11 +496,15 @@ void TerminalConsole::ClearScreen() {
 }
 
 void TerminalConsole::Refresh() {
+  // Refresh follows every piece of text, and most scroll nothing: an empty
+  // deque is not free to make, so none is taken then.
   if (painter_) {
     // The terminal keeps its own scroll count; the rows themselves are not needed.
-    screen_.TakeScrolledOff();
+    if (screen_.HasScrolledOff()) {
+      screen_.TakeScrolledOff();
+    }
     painter_->Changed(screen_);
-  } else {
+  } else if (screen_.HasScrolledOff()) {
     transcript_->TakeScrolled(screen_.TakeScrolledOff());
   }
 }
