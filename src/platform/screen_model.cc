@@ -24,7 +24,9 @@ int NextZoneStart(int column) {
   return 0;
 }
 
-ScreenModel::ScreenModel() { Clear(); }
+ScreenModel::ScreenModel() {
+  Clear();
+}
 
 ScreenRow ScreenModel::BlankRow() const {
   ScreenRow row;
@@ -34,6 +36,7 @@ ScreenRow ScreenModel::BlankRow() const {
 
 void ScreenModel::Clear() {
   cells_.fill(BlankRow());
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   just_wrapped_ = false;
@@ -62,16 +65,15 @@ void ScreenModel::NewLine() {
     ++row_;
     return;
   }
-  scrolled_off_.push_back(cells_[0]);
+  scrolled_off_.push_back(cells_[Slot(1)]);
   ++scroll_count_;
-  for (int r = 0; r + 1 < kScreenRows; ++r) {
-    cells_[r] = cells_[r + 1];
-  }
-  cells_[kScreenRows - 1] = BlankRow();
+  // The old top row becomes the new bottom row, blank.
+  cells_[Slot(1)] = BlankRow();
+  top_ = (top_ + 1) % kScreenRows;
 }
 
 void ScreenModel::PutChar(std::uint8_t ch) {
-  cells_[row_ - 1][column_ - 1] =
+  cells_[Slot(row_)][column_ - 1] =
       Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   just_wrapped_ = false;
   if (column_ == kScreenColumns) {
@@ -114,11 +116,13 @@ void ScreenModel::Write(std::string_view text, Ending ending) {
   }
 }
 
-void ScreenModel::WriteNumber(long value, Ending ending) { Write(ListStyleNumber(value), ending); }
+void ScreenModel::WriteNumber(long value, Ending ending) {
+  Write(ListStyleNumber(value), ending);
+}
 
 std::string ScreenModel::RowText(int row) const {
   std::string text;
-  for (const Cell& cell : cells_[row - 1]) {
+  for (const Cell& cell : Row(row)) {
     text += static_cast<char>(cell.ch);
   }
   return text;
@@ -135,7 +139,9 @@ void ModelConsole::ClearScreen() {
   Refresh();
 }
 
-void ModelConsole::SetColour(int fg, int bg) { screen_.SetColour(fg, bg); }
+void ModelConsole::SetColour(int fg, int bg) {
+  screen_.SetColour(fg, bg);
+}
 
 void ModelConsole::MoveCursor(int row, int column) {
   screen_.MoveCursor(row, column);
@@ -200,6 +206,8 @@ void LinePrinter::PrintText(std::string_view text, Ending ending) {
   Send(bytes);
 }
 
-void LinePrinter::PrintNumber(long value, Ending ending) { PrintText(ListStyleNumber(value), ending); }
+void LinePrinter::PrintNumber(long value, Ending ending) {
+  PrintText(ListStyleNumber(value), ending);
+}
 
 }  // namespace feston

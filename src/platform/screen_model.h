@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -47,8 +48,8 @@ class ScreenModel {
   int column() const { return column_; }
   int fg() const { return fg_; }
   int bg() const { return bg_; }
-  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
-  const ScreenRow& Row(int row) const { return cells_[row - 1]; }
+  const Cell& At(int row, int column) const { return Row(row)[column - 1]; }
+  const ScreenRow& Row(int row) const { return cells_[Slot(row)]; }
   /// The characters of a row, all 80 of them.
   std::string RowText(int row) const;
 
@@ -64,8 +65,16 @@ class ScreenModel {
   void NewLine();
   void Advance();
   ScreenRow BlankRow() const;
+  /// Where screen row `row` (1-25) is kept in cells_.
+  std::size_t Slot(int row) const {
+    return static_cast<std::size_t>((top_ + row - 1) % kScreenRows);
+  }
 
+  // The rows as a ring: screen row 1 is cells_[top_], and scrolling moves
+  // top_ on rather than copying 24 rows, which a long listing does a
+  // thousand times.
   std::array<ScreenRow, kScreenRows> cells_;
+  int top_ = 0;
   int row_ = 1;
   int column_ = 1;
   int fg_ = 7;

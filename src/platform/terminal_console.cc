@@ -432,7 +432,13 @@ class TerminalConsole::Transcript {
 
   void Emit(std::string_view cp437) {
     for (char ch : cp437) {
-      AppendCp437AsUtf8(pending_, static_cast<std::uint8_t>(ch));
+      const auto byte = static_cast<std::uint8_t>(ch);
+      // Printable ASCII is its own glyph, and most of what is written.
+      if (byte >= 0x20 && byte < 0x7F) {
+        pending_ += ch;
+      } else {
+        AppendCp437AsUtf8(pending_, byte);
+      }
     }
   }
 
