@@ -14,7 +14,14 @@ cp "$build/examples/board/HOLIDAYS.ZIP" "$demo/screens/"
 cd "$demo"
 status=0
 if [ -n "${DATE:-}" ]; then
-  faketime "$DATE 12:00:00" "$build/feston" || status=$?
+  # libfaketime is preloaded directly rather than through the faketime
+  # wrapper, whose shared-memory entry can clash with one a killed run left.
+  lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+  if [ -n "$lib" ]; then
+    LD_PRELOAD="$lib" FAKETIME="@$DATE 12:00:00" "$build/feston" || status=$?
+  else
+    faketime "$DATE 12:00:00" "$build/feston" || status=$?
+  fi
 else
   "$build/feston" || status=$?
 fi

@@ -2,6 +2,7 @@
 binary run on it at a set date (through faketime), and a real terminal (tmux).
 """
 
+import glob
 import os
 import shutil
 import struct
@@ -106,6 +107,46 @@ def with_count(first_record, count):
     return first_record[:48] + struct.pack("<h", count) + first_record[50:]
 
 
+def libfaketime():
+    """The path of libfaketime, or None."""
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
+    return found[0] if found else None
+
+
+def remove_stale_faketime_entries():
+    """libfaketime keeps a shared-memory entry and a semaphore named after the
+    process id, and removes them when the process exits; a process killed by
+    a signal leaves them behind, and a later process that gets the same id
+    then fails to start ("sem_open: File exists"). Entries of processes that
+    no longer run are removed."""
+    for path in glob.glob("/dev/shm/faketime_shm_*") + glob.glob("/dev/shm/sem.faketime_sem_*"):
+        pid = path.rsplit("_", 1)[-1]
+        if pid.isdigit() and not os.path.exists("/proc/" + pid):
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
+
+
+remove_stale_faketime_entries()
+
+
+def dated(date, command):
+    """`command` run with the clock starting at noon of `date` (YYYY-MM-DD).
+    libfaketime is preloaded directly: the faketime wrapper keeps a shared
+    memory entry named after its process id, and a stale one left by a killed
+    run makes a later wrapper with the same id fail to start."""
+    library = libfaketime()
+    if library is None:
+        raise unittest.SkipTest("libfaketime is not installed (scripts/install-deps.sh)")
+    return ["env", "LD_PRELOAD=" + library, "FAKETIME=@%s 12:00:00" % date] + list(command)
+
+
+def dated_shell(date, command):
+    """The words of `dated` quoted for a shell line."""
+    return " ".join("'%s'" % word for word in dated(date, command))
+
+
 class Result:
     def __init__(self, completed, feston=True):
         check_run(completed)
@@ -194,7 +235,7 @@ class Board:
         full_env.setdefault("TZ", "UTC")
         if env:
             full_env.update(env)
-        command = list(prefix) + ["faketime", date + " 12:00:00", binary or FESTON_BIN] + list(args)
+        command = list(prefix) + dated(date, [binary or FESTON_BIN] + list(args))
         completed = subprocess.run(command, cwd=self.dir, input=stdin,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    env=full_env, timeout=timeout)
@@ -229,8 +270,7 @@ class Terminal:
         # goes there, and so to a file that wait_for looks at.
         handle, self.err_path = tempfile.mkstemp(prefix="feston-stderr-")
         os.close(handle)
-        inner = " ".join(["faketime", "'%s 12:00:00'" % date, FESTON_BIN] + list(args) +
-                         ["2>'%s'" % self.err_path])
+        inner = " ".join([dated_shell(date, [FESTON_BIN] + list(args)), "2>'%s'" % self.err_path])
         # The shell keeps the pane open after the program ends, with its status shown.
         if stty_record:
             # The trap keeps the shell alive after a Ctrl-C that ends the program
@@ -285,5 +325,6 @@ class Terminal:
     def close(self):
         subprocess.run(["tmux", "-L", self.session, "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        remove_stale_faketime_entries()
         if os.path.exists(self.err_path):
             os.remove(self.err_path)

@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from board import (FESTON_BIN, FESTON_BUILD, FESTON_SOURCE, BoardTest, check_run,  # noqa: E402
+from board import (FESTON_BIN, FESTON_BUILD, FESTON_SOURCE, BoardTest, check_run, dated,  # noqa: E402
                    program_env, record, with_count)
 
 FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
@@ -23,7 +23,7 @@ CRLF_INI = [
 
 def dat(*args, cwd=None, date="2026-12-25"):
     env = program_env(dict(os.environ, TZ="UTC"))
-    command = ["faketime", date + " 12:00:00", FESTON_DAT] + list(args)
+    command = dated(date, [FESTON_DAT] + list(args))
     return check_run(subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, env=env, timeout=60, text=True))
 
@@ -50,7 +50,7 @@ class QuickStartTest(BoardTest):
                                PATH=os.path.dirname(FESTON_BIN) + os.pathsep +
                                os.environ["PATH"]))
         done = check_run(subprocess.run(
-            ["faketime", "2026-12-25 12:00:00", "sh", "-e", "-c", script], cwd=self.board.dir,
+            dated("2026-12-25", ["sh", "-e", "-c", script]), cwd=self.board.dir,
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120))
         self.assertEqual(0, done.returncode, done.stderr.decode() + done.stdout.decode())
         board = os.path.join(self.board.dir, "myboard")

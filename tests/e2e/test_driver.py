@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from board import FESTON_BIN, BoardTest, check_run, program_env, record, with_count
+from board import FESTON_BIN, BoardTest, libfaketime, check_run, program_env, record, with_count
 
 # The system calls that start a program or a process.
 PROCESS_CALLS = ("execve", "execveat", "fork", "vfork", "clone", "clone3")
@@ -36,11 +36,6 @@ class MissingFiles(BoardTest):
         result = self.board.run()
         self.assertEqual(255, result.status, result)
         self.assertFalse(self.board.exists("FESTON.INI"))
-
-
-def libfaketime():
-    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
-    return found[0] if found else None
 
 
 class NoProcessStarted(BoardTest):

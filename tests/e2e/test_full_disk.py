@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import FESTON_BIN, check_run, program_env, record, with_count  # noqa: E402
+from board import FESTON_BIN, check_run, libfaketime, program_env, record, with_count  # noqa: E402
 from test_bad_input import snapshot  # noqa: E402
 from test_swap import ini_lines  # noqa: E402
 
@@ -36,7 +36,7 @@ if [ "$5" -ge 0 ]; then
   rm PAD
 fi
 set +e
-faketime "$3 12:00:00" "$4" < /dev/null > "$6/stdout" 2> "$6/stderr"
+LD_PRELOAD="$FESTON_FAKETIME" FAKETIME="@$3 12:00:00" "$4" < /dev/null > "$6/stdout" 2> "$6/stderr"
 echo $? > "$6/status"
 rm -f FILLER
 mkdir "$6/after"
@@ -90,7 +90,7 @@ class FullDiskTest(unittest.TestCase):
         done = subprocess.run(namespace + ["sh", "-c", SCRIPT, "sh", mount_point, self.board,
                                            PLAIN_DAY, os.path.abspath(FESTON_BIN),
                                            str(free_pages), out],
-                              env=program_env(dict(os.environ, TZ="UTC")),
+                              env=program_env(dict(os.environ, TZ="UTC", FESTON_FAKETIME=libfaketime())),
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
         if not os.path.exists(os.path.join(out, "mounted")):
             message = ("NO FULL-DISK PROOF: cannot mount a tmpfs here (%s); only the fake file "

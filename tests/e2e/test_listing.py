@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from board import (FESTON_BIN, BoardTest, Terminal, check_run, program_env, record,  # noqa: E402
+from board import (FESTON_BIN, BoardTest, Terminal, check_run, dated, program_env, record,  # noqa: E402
                    with_count)
 
 CRLF = b"\r\n"
@@ -128,7 +128,7 @@ class ScreenListing(ListingTest):
         env.pop("FESTON_PRINTER", None)
         env.setdefault("TZ", "UTC")
         completed = subprocess.run(
-            ["faketime", "2026-12-25 12:00:00", FESTON_BIN, "-LIST"], cwd=self.board.dir,
+            dated("2026-12-25", [FESTON_BIN, "-LIST"]), cwd=self.board.dir,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             env=env, timeout=60)
         check_run(completed)
