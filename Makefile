@@ -27,12 +27,13 @@ sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# clang-tidy over the program and the tool, with the checks of .clang-tidy;
-# any finding fails. Kept out of `make test`: it wants clang-tidy 14 itself,
+# clang-tidy over the program and the tool, with the checks of .clang-tidy,
+# then clang-format and the whitespace rules over the tree; any finding fails. Kept out of `make test`: it wants clang-tidy 14 itself,
 # and its findings are about the code, not about whether it works.
 lint: deps configure
 	@test -f $(BUILD)/compile_commands.json || cmake -S . -B $(BUILD)
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(src|tools)/'
+	scripts/check-format.sh
 
 # The libFuzzer targets of fuzz/, built with clang, and their seed corpora in
 # $(FUZZ_BUILD)/seeds/<target>. Run one with, for example,

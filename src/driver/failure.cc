@@ -24,7 +24,9 @@ constexpr MessageLine kMessages[] = {
 
 }  // namespace
 
-void Raise(int code) { throw Failure(code); }
+void Raise(int code) {
+  throw Failure(code);
+}
 
 const char* FailureMessage(int code) {
   for (const MessageLine& line : kMessages) {
@@ -38,7 +40,8 @@ const char* FailureMessage(int code) {
 void FailureTrap(const RunState& run, TextConsole& console, int code) {
   if (code == ErrSourceMissing) {
     // The whole 12-character field is printed, trailing spaces included.
-    const int slot = run.slot_index >= 0 && run.slot_index <= kDayScreenCapacity ? run.slot_index : 0;
+    const int slot =
+        run.slot_index >= 0 && run.slot_index <= kDayScreenCapacity ? run.slot_index : 0;
     console.PrintText("Your source file ", Ending::kNone);
     console.PrintText(run.day_screens[slot].screen_file, Ending::kNone);
     console.PrintText(FailureMessage(code), Ending::kNewLine);

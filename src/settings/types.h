@@ -29,10 +29,10 @@ struct HolidayRecord {
   std::uint16_t unread = 0;                                       // offset 42, never interpreted
   std::int16_t state = 0;                                         // offset 44
   std::int16_t rule_type = 0;                                     // offset 46
-  std::int16_t month = 0;            // offset 48; in record 1 also the record count
-  std::int16_t day_or_weekday = 0;   // offset 50
-  std::int16_t offset_or_week = 0;   // offset 52
-  std::int16_t weekday_offset = 0;   // offset 54
+  std::int16_t month = 0;           // offset 48; in record 1 also the record count
+  std::int16_t day_or_weekday = 0;  // offset 50
+  std::int16_t offset_or_week = 0;  // offset 52
+  std::int16_t weekday_offset = 0;  // offset 54
 };
 
 /// One dated holiday of the current year. The date is not forced into the
@@ -75,7 +75,7 @@ struct Settings {
   float sequence = 0;
   float last = 0;
   std::string archive_name;
-  std::string ansi_ext;   // compared in capitals
+  std::string ansi_ext;  // compared in capitals
   std::string ascii_ext;
   // The extensions as the operator wrote them (with the "." put in front),
   // used to spell the files the installation creates on a case-sensitive disk.

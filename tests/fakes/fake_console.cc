@@ -23,7 +23,9 @@ std::optional<std::string> FakeConsole::ReadLine() {
   return line;
 }
 
-std::string FakeConsole::Row(int row) const { return TrimTrailingSpaces(screen_.RowText(row)); }
+std::string FakeConsole::Row(int row) const {
+  return TrimTrailingSpaces(screen_.RowText(row));
+}
 
 std::string FakeConsole::Screen() const {
   std::string text;

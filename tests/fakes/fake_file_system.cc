@@ -60,11 +60,12 @@ std::string FakeFileSystem::Key(std::string_view name) {
 }
 
 void FakeFileSystem::Add(std::string_view name, std::string_view bytes, bool read_only) {
-  entries_[Key(name)] =
-      Entry{std::string(name), std::make_shared<std::string>(bytes), read_only};
+  entries_[Key(name)] = Entry{std::string(name), std::make_shared<std::string>(bytes), read_only};
 }
 
-void FakeFileSystem::FailName(std::string_view name, int code) { failing_[Key(name)] = code; }
+void FakeFileSystem::FailName(std::string_view name, int code) {
+  failing_[Key(name)] = code;
+}
 
 void FakeFileSystem::MissingDirectory(std::string_view directory) {
   missing_directories_.push_back(Key(directory));
@@ -87,7 +88,9 @@ void FakeFileSystem::CountWrite(std::size_t bytes) {
   write_budget_ -= bytes;
 }
 
-bool FakeFileSystem::Has(std::string_view name) const { return entries_.count(Key(name)) > 0; }
+bool FakeFileSystem::Has(std::string_view name) const {
+  return entries_.count(Key(name)) > 0;
+}
 
 std::string FakeFileSystem::Content(std::string_view name) const {
   auto it = entries_.find(Key(name));
@@ -148,7 +151,8 @@ std::unique_ptr<File> FakeFileSystem::Open(std::string_view name, OpenMode mode)
         it->second.bytes->clear();
       }
       const std::size_t end = it->second.bytes->size();
-      return std::make_unique<FakeFile>(*this, it->second.bytes, mode == OpenMode::kAppend ? end : 0);
+      return std::make_unique<FakeFile>(*this, it->second.bytes,
+                                        mode == OpenMode::kAppend ? end : 0);
     }
   }
   return nullptr;

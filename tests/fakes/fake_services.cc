@@ -12,7 +12,9 @@ void FakePrinter::Open() {
   ResetLine();
 }
 
-void FakePrinter::Close() { closed = true; }
+void FakePrinter::Close() {
+  closed = true;
+}
 
 void FakePrinter::Send(std::string_view data) {
   if (write_failure != 0 && bytes.size() + data.size() > write_budget) {
