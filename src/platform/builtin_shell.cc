@@ -133,7 +133,8 @@ void BuiltinShell::Copy(const std::vector<std::string>& words) {
 }
 
 void BuiltinShell::Unzip(const std::vector<std::string>& words) {
-  if (words.size() != 5 || words[1] != "-en") {
+  // Option letters, like command words, are read in either case.
+  if (words.size() != 5 || UpperCase(words[1]) != "-EN") {
     Say("PKUNZIP: usage: PKUNZIP -en archive member directory");
     return;
   }

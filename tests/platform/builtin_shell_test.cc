@@ -172,6 +172,11 @@ TEST_F(PkunzipTest, DirectoryWithoutSeparatorIsStillADirectory) {
   EXPECT_EQ("tree", files.Content("SRC\\XMAS.ANS"));
 }
 
+TEST_F(PkunzipTest, CommandAndOptionInAnyCase) {
+  shell.RunCommand("pkunzip -EN SRC\\SCREENS.ZIP XMAS.ANS SRC\\");
+  EXPECT_EQ("tree", files.Content("SRC\\XMAS.ANS"));
+}
+
 TEST_F(PkunzipTest, ExactMemberNameWinsOverCaseVariant) {
   shell.RunCommand("PKUNZIP -en SRC\\SCREENS.ZIP easter.ans OUT\\");
   EXPECT_EQ("lower egg", files.Content("OUT\\EASTER.ANS"));
