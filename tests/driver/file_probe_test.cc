@@ -106,12 +106,13 @@ TEST_F(FileIsPresentOnDiskTest, MissingDirectoryRaises76) {
 
 // Root may write a read-only file, so the probe runs as an unprivileged user.
 TEST_F(FileIsPresentOnDiskTest, ReadOnlyFileRaises75) {
-  dir.Write("FESTON.INI", "BBS=x");
-  chmod(dir.Host("FESTON.INI").c_str(), 0444);
-  chmod(dir.Host().c_str(), 0755);
-  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(dir.Host("FESTON.INI"),
-                                             [&] { FileIsPresent(real, dir.Dos("FESTON.INI")); }));
-  EXPECT_EQ("BBS=x", dir.Read("FESTON.INI"));
+  const TempDir shared(TempDir::Reach::kOthers);
+  shared.Write("FESTON.INI", "BBS=x");
+  chmod(shared.Host("FESTON.INI").c_str(), 0444);
+  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(shared.Host("FESTON.INI"), [&] {
+              FileIsPresent(real, shared.Dos("FESTON.INI"));
+            }));
+  EXPECT_EQ("BBS=x", shared.Read("FESTON.INI"));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 binary run on it at a set date (through faketime), and a real terminal (tmux).
 """
 
+import atexit
 import glob
 import os
 import shutil
+import stat
 import struct
 import subprocess
 import tempfile
@@ -105,6 +107,53 @@ def database(records):
 def with_count(first_record, count):
     """Record 1 with its month word replaced by `count`."""
     return first_record[:48] + struct.pack("<h", count) + first_record[50:]
+
+
+def others_can_reach(path):
+    """Whether every directory from the root down to `path` lets other users
+    search it."""
+    place = os.path.realpath(path)
+    while True:
+        try:
+            info = os.stat(place)
+        except OSError:
+            return False
+        if not stat.S_ISDIR(info.st_mode) or not info.st_mode & stat.S_IXOTH:
+            return False
+        parent = os.path.dirname(place)
+        if parent == place:
+            return True
+        place = parent
+
+
+def shared_temp_dir(prefix):
+    """A new directory, mode 0755, where every user can reach it: for runs
+    as another user, whatever the modes of the checkout's or $TMPDIR's
+    parents. The caller removes it."""
+    for base in (tempfile.gettempdir(), "/tmp", "/var/tmp", "/dev/shm"):
+        if others_can_reach(base):
+            path = tempfile.mkdtemp(prefix=prefix, dir=base)
+            os.chmod(path, 0o755)
+            return path
+    raise AssertionError("no temporary directory that other users can reach")
+
+
+_shared_programs = {}
+
+
+def shared_program(path):
+    """A copy of the program at `path` that every user can run, in a
+    directory of its own (removed when the tests end): the checkout may sit
+    where another user cannot reach it (a home of mode 0700, a mktemp -d
+    folder)."""
+    if path not in _shared_programs:
+        place = shared_temp_dir("feston-bin-")
+        atexit.register(shutil.rmtree, place, True)
+        copy = os.path.join(place, os.path.basename(path))
+        shutil.copy2(path, copy)
+        os.chmod(copy, 0o755)
+        _shared_programs[path] = copy
+    return _shared_programs[path]
 
 
 def libfaketime():
@@ -229,13 +278,17 @@ class Board:
             binary=None, prefix=()):
         """Runs the binary in the board directory on `date` (YYYY-MM-DD),
         with standard output a pipe, behind the command words of `prefix`
-        (setpriv, say). A sanitizer report fails the test."""
+        (setpriv, say), which then runs a copy of the program that every user
+        can reach. A sanitizer report fails the test."""
         full_env = program_env()
         full_env.pop("FESTON_PRINTER", None)
         full_env.setdefault("TZ", "UTC")
         if env:
             full_env.update(env)
-        command = list(prefix) + dated(date, [binary or FESTON_BIN] + list(args))
+        program = binary or FESTON_BIN
+        if prefix:
+            program = shared_program(program)
+        command = list(prefix) + dated(date, [program] + list(args))
         completed = subprocess.run(command, cwd=self.dir, input=stdin,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    env=full_env, timeout=timeout)

@@ -12,11 +12,10 @@ import shutil
 import stat
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import Board, record, with_count  # noqa: E402
+from board import Board, record, shared_temp_dir, with_count  # noqa: E402
 from test_swap import ini_lines  # noqa: E402
 
 CHRISTMAS = "2026-12-25"
@@ -78,8 +77,8 @@ class ParentedBoard(Board):
     a file in the parent itself, all readable by an unprivileged user."""
 
     def __init__(self):
-        self.parent = tempfile.mkdtemp(prefix="feston-parent-")
-        os.chmod(self.parent, 0o755)
+        # Some cases run as another user, who must reach the board.
+        self.parent = shared_temp_dir("feston-parent-")
         self.dir = os.path.join(self.parent, "board")
         os.mkdir(self.dir)
         sibling = os.path.join(self.parent, "sibling")

@@ -18,14 +18,62 @@
 
 namespace feston {
 
-TempDir::TempDir() {
+namespace {
+
+// Whether every directory from the root down to `path` lets other users
+// search it, so that a process of another user can reach what lies inside.
+bool OthersCanReach(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path place = std::filesystem::canonical(path, error);
+  if (error) {
+    return false;
+  }
+  for (;;) {
+    struct stat info;
+    if (stat(place.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & S_IXOTH) == 0) {
+      return false;
+    }
+    if (place == place.root_path()) {
+      return true;
+    }
+    place = place.parent_path();
+  }
+}
+
+// Where new temporary directories go: $TMPDIR, else /tmp; for kOthers the
+// first of those, /var/tmp and /dev/shm that every user can reach.
+std::string TemporaryBase(TempDir::Reach reach) {
+  std::vector<std::string> bases;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/feston-test-XXXXXX";
+  if (tmp != nullptr && *tmp != '\0') {
+    bases.emplace_back(tmp);
+  }
+  bases.emplace_back("/tmp");
+  if (reach == TempDir::Reach::kOwner) {
+    return bases.front();
+  }
+  bases.emplace_back("/var/tmp");
+  bases.emplace_back("/dev/shm");
+  for (const std::string& base : bases) {
+    if (OthersCanReach(base)) {
+      return base;
+    }
+  }
+  ADD_FAILURE() << "no temporary directory that other users can reach";
+  return bases.front();
+}
+
+}  // namespace
+
+TempDir::TempDir(Reach reach) {
+  std::string pattern = TemporaryBase(reach) + "/feston-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a temporary directory from " << pattern;
   }
   path_ = std::filesystem::canonical(pattern).string();
+  if (reach == Reach::kOthers) {
+    chmod(path_.c_str(), 0755);
+  }
 }
 
 TempDir::~TempDir() {

@@ -11,7 +11,15 @@ namespace feston {
 
 class TempDir {
  public:
-  TempDir();
+  /// Who must be able to enter the directory.
+  enum class Reach {
+    kOwner,   // made under $TMPDIR (or /tmp), mode 0700
+    kOthers,  // made where every user can reach it, mode 0755: for tests
+              // that run a step as another user, wherever the checkout or
+              // $TMPDIR sits
+  };
+
+  explicit TempDir(Reach reach = Reach::kOwner);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -214,13 +214,13 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
 
 // Root may write a read-only file, so the open runs as an unprivileged user.
 TEST_F(PosixFileSystemTest, ReadOnlyFileForAppendIs75) {
-  dir.Write("LOCKED.INI", "x");
-  chmod(dir.Host("LOCKED.INI").c_str(), 0444);
-  chmod(dir.Host().c_str(), 0755);
-  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(dir.Host("LOCKED.INI"), [&] {
-              files.Open(dir.Dos("LOCKED.INI"), OpenMode::kAppend);
+  const TempDir shared(TempDir::Reach::kOthers);
+  shared.Write("LOCKED.INI", "x");
+  chmod(shared.Host("LOCKED.INI").c_str(), 0444);
+  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(shared.Host("LOCKED.INI"), [&] {
+              files.Open(shared.Dos("LOCKED.INI"), OpenMode::kAppend);
             }));
-  EXPECT_EQ("x", dir.Read("LOCKED.INI"));
+  EXPECT_EQ("x", shared.Read("LOCKED.INI"));
 }
 
 TEST_F(PosixFileSystemTest, WriteToFullDiskIs61) {
