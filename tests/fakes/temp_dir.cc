@@ -30,7 +30,8 @@ bool OthersCanReach(const std::string& path) {
   }
   for (;;) {
     struct stat info;
-    if (stat(place.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & S_IXOTH) == 0) {
+    if (stat(place.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        (info.st_mode & S_IXOTH) == 0) {
       return false;
     }
     if (place == place.root_path()) {
