@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/failure.h"
-#include "driver/text.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "settings/config_file.h"
 #include "settings/line_reader.h"
 #include "settings/run_state.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/failure.h"
+#include "base/failure.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"

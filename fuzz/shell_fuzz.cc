@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"

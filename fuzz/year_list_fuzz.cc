@@ -10,11 +10,11 @@
 
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
-#include "driver/failure.h"
+#include "base/failure.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "settings/holiday_database.h"
 #include "settings/run_state.h"
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
+#include "base/failure.h"
+#include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
 #include "database_builder.h"
-#include "driver/failure.h"
-#include "driver/text.h"
 #include "dry_run.h"
 #include "settings/holiday_database.h"
 #include "zip_archive.h"

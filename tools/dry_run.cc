@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "driver/failure.h"
-#include "driver/text.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/failure_codes.h"
+#include "base/text.h"
 
 namespace feston {
 

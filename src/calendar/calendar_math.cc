@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/failure.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 

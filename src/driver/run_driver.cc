@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "base/failure.h"
+#include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
-#include "driver/failure.h"
-#include "driver/text.h"
+#include "driver/failure_trap.h"
 #include "report/banner.h"
 #include "report/holiday_listing.h"
 #include "settings/config_file.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "driver/failure.h"
-#include "driver/text.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/text.h"
+#include "base/failure_codes.h"
 #include "platform/zip_archive.h"
 #include "platform/zip_library.h"
 

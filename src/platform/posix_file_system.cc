@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "driver/failure.h"
-#include "driver/text.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/text.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 

@@ -1,7 +1,7 @@
 #include "platform/screen_model.h"
 
-#include "driver/failure.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 

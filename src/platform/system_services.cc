@@ -12,8 +12,8 @@
 #include <ctime>
 #include <vector>
 
-#include "driver/failure.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "base/failure_codes.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "platform/zip_library.h"
 
 namespace feston {

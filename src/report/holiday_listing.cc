@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "platform/screen_model.h"
 #include "report/listing_sort.h"
 

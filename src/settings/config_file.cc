@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "driver/failure.h"
-#include "driver/file_probe.h"
-#include "driver/text.h"
+#include "base/failure.h"
+#include "platform/file_probe.h"
+#include "base/text.h"
 #include "settings/line_reader.h"
 
 namespace feston {

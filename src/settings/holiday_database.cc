@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "driver/failure.h"
-#include "driver/file_probe.h"
+#include "base/failure.h"
+#include "platform/file_probe.h"
 
 namespace feston {
 

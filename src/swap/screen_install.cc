@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure.h"
-#include "driver/file_probe.h"
-#include "driver/text.h"
-#include "platform/failure_codes.h"
+#include "base/failure.h"
+#include "platform/file_probe.h"
+#include "base/text.h"
+#include "base/failure_codes.h"
 #include "platform/zip_archive.h"
 
 namespace feston {

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

@@ -1,11 +1,12 @@
 // Tests of Raise, the failure report and the run driver's one catch.
-#include "driver/failure.h"
+#include "base/failure.h"
+#include "driver/failure_trap.h"
 
 #include <gtest/gtest.h>
 
 #include "driver/run_driver.h"
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "settings/config_file.h"
 
 namespace feston {

@@ -1,6 +1,6 @@
 #include "fakes/fake_console.h"
 
-#include "driver/text.h"
+#include "base/text.h"
 
 namespace feston {
 

@@ -1,6 +1,6 @@
 #include "fakes/fake_services.h"
 
-#include "driver/failure.h"
+#include "base/failure.h"
 
 namespace feston {
 

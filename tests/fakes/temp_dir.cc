@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/failure.h"
+#include "base/failure.h"
 
 namespace feston {
 

@@ -11,7 +11,7 @@
 
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "platform/posix_file_system.h"
 
 namespace feston {

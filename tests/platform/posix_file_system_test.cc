@@ -13,7 +13,7 @@
 
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

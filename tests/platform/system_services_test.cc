@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "fakes/platform_test.h"
 
 namespace feston {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/failure_trap.h"
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

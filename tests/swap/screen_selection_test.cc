@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

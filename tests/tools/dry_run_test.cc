@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/file_probe.h"
+#include "platform/file_probe.h"
 #include "fakes/platform_test.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the small text helpers.
-#include "driver/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of FileIsPresent on the fake files (with the real interpreter over
 // them) and on a real directory.
-#include "driver/file_probe.h"
+#include "platform/file_probe.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
-#include "platform/failure_codes.h"
+#include "base/failure_codes.h"
 #include "platform/posix_file_system.h"
 
 namespace feston {

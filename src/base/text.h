@@ -1,4 +1,4 @@
-// Small text helpers shared by several procedures. Tested by tests/driver/text_test.cc.
+// Small text helpers shared by several procedures. Tested by tests/base/text_test.cc.
 #pragma once
 
 #include <string>

@@ -1,14 +1,12 @@
-// The program's one failure type, the codes of its own failures and the trap
-// that reports them. Tested by tests/driver/failure_test.cc.
+// The program's one failure type and the codes of its own failures. Nothing
+// of the program below it; every layer raises through it.
+// Tested by tests/driver/failure_test.cc.
 #pragma once
 
 #include <exception>
 #include <string_view>
 
 namespace feston {
-
-struct RunState;
-class TextConsole;
 
 enum FailureCode : int {
   ErrArchiveMissing = 248,
@@ -36,10 +34,5 @@ class Failure : public std::exception {
 /// The message line of one of the program's own codes, or nullptr for a
 /// platform code (which is reported by its number alone).
 const char* FailureMessage(int code);
-
-/// Prints the failure report at the cursor, in the colours in force: the
-/// message line (for 253 naming the screen file of slot `run.slot_index`),
-/// "Error!!!!" and the code in list style.
-void FailureTrap(const RunState& run, TextConsole& console, int code);
 
 }  // namespace feston

@@ -1,4 +1,4 @@
-// The one existence test of the program. Tested by tests/driver/file_probe_test.cc.
+// The one existence test of the program. Tested by tests/platform/file_probe_test.cc.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "driver/file_probe.h"
+#include "platform/file_probe.h"
 
 #include <string>
 

@@ -1,0 +1,22 @@
+#include "driver/failure_trap.h"
+
+#include "base/failure.h"
+
+namespace feston {
+
+void FailureTrap(const RunState& run, TextConsole& console, int code) {
+  if (code == ErrSourceMissing) {
+    // The whole 12-character field is printed, trailing spaces included.
+    const int slot =
+        run.slot_index >= 0 && run.slot_index <= kDayScreenCapacity ? run.slot_index : 0;
+    console.PrintText("Your source file ", Ending::kNone);
+    console.PrintText(run.day_screens[slot].screen_file, Ending::kNone);
+    console.PrintText(FailureMessage(code), Ending::kNewLine);
+  } else if (const char* message = FailureMessage(code)) {
+    console.PrintText(message, Ending::kNewLine);
+  }
+  console.PrintText("Error!!!!", Ending::kNewLine);
+  console.PrintNumber(code, Ending::kNewLine);
+}
+
+}  // namespace feston

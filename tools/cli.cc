@@ -1,0 +1,257 @@
+#include "cli.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "base/failure.h"
+#include "base/text.h"
+#include "database_check.h"
+#include "dry_run.h"
+#include "settings/config_file.h"
+
+namespace feston {
+
+int UsageError(const std::string& message) {
+  std::cerr << "feston-dat: " << message << "\n"
+            << "Try 'feston-dat --help' for more information.\n";
+  return kExitUsage;
+}
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "feston-dat: " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  *bytes = content.str();
+  return true;
+}
+
+// Writes beside the target and renames over it, so that a board never sees
+// half a database.
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::cerr << "feston-dat: " << temp << ": " << std::strerror(errno) << "\n";
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::cerr << "feston-dat: " << path << ": " << std::strerror(errno) << "\n";
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The file of that name in the current directory, whatever its letter case.
+std::optional<std::string> FindInCurrentDirectory(const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    const std::string found = entry.path().filename().string();
+    if (UpperCase(found) == UpperCase(name) && entry.is_regular_file(error)) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// A text field for the terminal: trailing spaces off, odd bytes as \xNN.
+std::string Shown(std::string_view field) {
+  std::string shown;
+  for (const char ch : TrimTrailingSpaces(field)) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte > 0x7E) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      shown += hex;
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) {
+    text.resize(width, ' ');
+  }
+  return text;
+}
+
+std::string FailureText(int code) {
+  struct Cause {
+    int code;
+    const char* text;
+  };
+  static const Cause kCauses[] = {
+      {5, "a holiday rule with a month below 1, or ten or more holidays on one day"},
+      {53, "a file is missing"},
+      {61, "the disk is full"},
+      {62, "FESTON.INI has fewer than 13 lines ending in CR LF"},
+      {64, "a screen file name is not a plain file name"},
+      {70, "a file is locked or on a write-protected disk"},
+      {75, "a file is read-only, or a directory stands where a file should"},
+      {76, "a directory in SOURCEPATH= or TARGETPATH= does not exist"},
+  };
+  if (const char* message = FailureMessage(code)) {
+    return message;
+  }
+  for (const Cause& cause : kCauses) {
+    if (cause.code == code) {
+      return cause.text;
+    }
+  }
+  return "see the failure codes in feston(1)";
+}
+
+bool Options::Has(std::string_view flag) const {
+  for (const std::string& given : flags) {
+    if (given == flag) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_view switches,
+                  Options* options, int* status) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string* target = nullptr;
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0 &&
+        (" " + std::string(switches) + " ").find(" " + arg + " ") != std::string::npos) {
+      options->flags.push_back(arg);
+      continue;
+    }
+    if (arg == "-o" || arg == "--output") {
+      target = &options->output;
+    } else if (arg == "--dat") {
+      target = &options->dat;
+    } else if (arg == "--ini") {
+      target = &options->ini;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      *status = UsageError("unknown option " + arg);
+      return false;
+    } else {
+      options->positional.push_back(arg);
+      continue;
+    }
+    if (allowed.find(arg == "-o" ? "--output" : arg) == std::string_view::npos) {
+      *status = UsageError("option " + arg + " does not go with " + argv[1]);
+      return false;
+    }
+    if (i + 1 >= argc) {
+      *status = UsageError("option " + arg + " needs a value");
+      return false;
+    }
+    *target = argv[++i];
+  }
+  return true;
+}
+
+void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
+                      const char* kind) {
+  for (const Diagnostic& diagnostic : list) {
+    std::cerr << file;
+    if (diagnostic.line > 0) {
+      std::cerr << ":" << diagnostic.line;
+    }
+    std::cerr << ": " << kind << ": " << diagnostic.message << "\n";
+  }
+}
+
+// Reads FESTON.INI as feston does, from bytes already in memory.
+std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
+  EmptyDisk disk;
+  DryRun dry(disk, "01-01-2000");
+  dry.files.Preload("FESTON.INI", bytes);
+  try {
+    ReadConfig(*dry.run, dry.os());
+  } catch (const Failure& failure) {
+    std::cerr << path << ": error: feston cannot read it: code " << failure.code() << ", "
+              << FailureText(failure.code()) << "\n";
+    return std::nullopt;
+  }
+  return dry.run->settings;
+}
+
+// Runs in the directory of FESTON.INI, where feston itself would run, so
+// that its relative paths mean what they mean to feston.
+bool EnterBoard(const std::string& ini_path) {
+  const std::filesystem::path directory = std::filesystem::path(ini_path).parent_path();
+  if (!directory.empty() && chdir(directory.c_str()) != 0) {
+    std::cerr << "feston-dat: " << directory.string() << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  return true;
+}
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+bool LocateBoardFiles(const Options& options, bool need_ini, std::string* dat, std::string* ini) {
+  if (!options.dat.empty()) {
+    *dat = options.dat;
+  } else if (std::optional<std::string> found = FindInCurrentDirectory("FESTON.DAT")) {
+    *dat = *found;
+  } else {
+    std::cerr << "feston-dat: no FESTON.DAT in the current directory (use --dat FILE)\n";
+    return false;
+  }
+  if (!need_ini) {
+    return true;
+  }
+  if (!options.ini.empty()) {
+    *ini = options.ini;
+  } else if (std::optional<std::string> found = FindInCurrentDirectory("FESTON.INI")) {
+    *ini = *found;
+  } else {
+    std::cerr << "feston-dat: no FESTON.INI in the current directory (use --ini FILE)\n";
+    return false;
+  }
+  return true;
+}
+
+std::string DateText(int year, int month, int day) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
+  return text;
+}
+
+bool ParseDay(const std::string& text, int* year, int* month, int* day) {
+  unsigned m = 0;
+  unsigned d = 0;
+  unsigned y = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%2u/%2u/%4u%c", &m, &d, &y, &tail) != 3 || y < 1 || m < 1 ||
+      m > 12 || d < 1 ||
+      static_cast<int>(d) > GregorianDaysInMonth(static_cast<int>(y), static_cast<int>(m))) {
+    return false;
+  }
+  *year = static_cast<int>(y);
+  *month = static_cast<int>(m);
+  *day = static_cast<int>(d);
+  return true;
+}
+
+}  // namespace feston

@@ -1,0 +1,84 @@
+// What the commands of feston-dat share: their options, reading and writing
+// whole files, finding the board's files, and showing text fields.
+// Tested by tests/e2e/test_dat.py.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rule_file.h"
+#include "settings/types.h"
+
+namespace feston {
+
+constexpr int kExitProblem = 1;
+constexpr int kExitUsage = 2;
+
+/// The arguments after the command word.
+struct Options {
+  std::vector<std::string> positional;
+  std::string output;
+  std::string dat;
+  std::string ini;
+  std::vector<std::string> flags;  // the switches given, such as "--show"
+  bool Has(std::string_view flag) const;
+};
+
+/// Prints "feston-dat: MESSAGE" and the help hint; returns the usage status.
+int UsageError(const std::string& message);
+
+/// Reads a whole file; on failure says why on standard error.
+bool ReadFile(const std::string& path, std::string* bytes);
+
+/// Writes beside the target and renames over it; on failure says why.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+/// The file of that name in the current directory, whatever its letter case.
+std::optional<std::string> FindInCurrentDirectory(const std::string& name);
+
+/// A text field for the terminal: trailing spaces off, odd bytes as \xNN.
+std::string Shown(std::string_view field);
+
+/// `text` filled with spaces to `width`.
+std::string Padded(std::string text, std::size_t width);
+
+/// What a failure code means, in a few words.
+std::string FailureText(int code);
+
+/// Splits the arguments after the command; `allowed` lists the valued
+/// options taken and `switches` the flags.
+bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_view switches,
+                  Options* options, int* status);
+
+/// Prints diagnostics as FILE:LINE: KIND: MESSAGE.
+void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
+                      const char* kind);
+
+/// Reads FESTON.INI as feston does, from bytes already in memory.
+std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes);
+
+/// Changes to the directory of FESTON.INI, where feston itself would run.
+bool EnterBoard(const std::string& ini_path);
+
+int CurrentYear();
+
+/// The database and configuration that year and day read.
+bool LocateBoardFiles(const Options& options, bool need_ini, std::string* dat, std::string* ini);
+
+/// "MM-DD-YYYY", the clock's form.
+std::string DateText(int year, int month, int day);
+
+/// Reads MM/DD/YYYY.
+bool ParseDay(const std::string& text, int* year, int* month, int* day);
+
+// The commands.
+int Build(const Options& options);
+int Dump(const Options& options);
+int Check(const Options& options);
+int Year(const Options& options);
+int Day(const Options& options);
+int Pack(const Options& options);
+
+}  // namespace feston

@@ -1,0 +1,128 @@
+// feston-dat day: what a run on a given day would install.
+// Tested by tests/e2e/test_dat.py.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "base/text.h"
+#include "calendar/calendar_math.h"
+#include "calendar/year_list.h"
+#include "cli.h"
+#include "database_builder.h"
+#include "database_check.h"
+#include "dry_run.h"
+#include "platform/posix_file_system.h"
+#include "rule_file.h"
+#include "settings/config_file.h"
+#include "settings/holiday_database.h"
+#include "swap/screen_install.h"
+#include "swap/screen_selection.h"
+#include "zip_archive.h"
+
+namespace feston {
+
+int Day(const Options& options) {
+  if (options.positional.size() > 1) {
+    return UsageError("day takes one date, MM/DD/YYYY");
+  }
+  int year = CurrentYear();
+  int month = 0;
+  int day = 0;
+  if (options.positional.empty()) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    month = local.tm_mon + 1;
+    day = local.tm_mday;
+  } else if (!ParseDay(options.positional[0], &year, &month, &day)) {
+    return UsageError("\"" + options.positional[0] + "\" is not a date MM/DD/YYYY");
+  }
+  std::string dat_path;
+  std::string ini_path;
+  std::string dat;
+  std::string ini;
+  if (!LocateBoardFiles(options, true, &dat_path, &ini_path) || !ReadFile(dat_path, &dat) ||
+      !ReadFile(ini_path, &ini) || !EnterBoard(ini_path)) {
+    return kExitProblem;
+  }
+  PosixFileSystem disk;
+  DryRun dry(disk, DateText(year, month, day));
+  dry.files.Preload("FESTON.INI", ini);
+  dry.files.Preload("FESTON.DAT", dat);
+  RunState& run = *dry.run;
+  int failure_code = 0;
+  try {
+    ReadToday(run, dry.os());
+    ReadConfig(run, dry.os());
+    LoadDatabase(run, dry.os());
+    BuildYearList(run);
+    SelectTodayScreens(run, dry.os());
+    InstallScreens(run, dry.os());
+  } catch (const Failure& failure) {
+    failure_code = failure.code();
+  }
+  std::cout << "A run of feston on " << run.today.weekday_name << " " << DateText(year, month, day)
+            << ":\n";
+  if (run.match_count > 0) {
+    std::cout << "  holidays today:\n";
+    for (int i = 1; i <= std::min(run.match_count, kDayScreenCapacity); ++i) {
+      const ScreenChoice& slot = run.day_screens[static_cast<std::size_t>(i)];
+      std::cout << "    " << Padded(Shown(slot.name), kNameWidth) << "  " << Shown(slot.screen_file)
+                << "\n";
+    }
+  } else if (failure_code == 0 || run.slot_index > 0) {
+    const ScreenChoice& slot = run.day_screens[1];
+    std::cout << "  no holiday today; the default screen by SEQUENCE=" << run.settings.sequence
+              << ": " << Shown(slot.name) << "  " << Shown(slot.screen_file)
+              << (slot.state == kStateOn ? "" : "  (off: nothing is installed)") << "\n";
+  }
+  if (!dry.commands.empty()) {
+    std::cout << "  commands:\n";
+    for (const std::string& command : dry.commands) {
+      std::cout << "    " << Shown(command) << "\n";
+    }
+  }
+  const std::vector<OverlayFileSystem::Change> changes = dry.files.Changes();
+  std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
+            << " (this dry run changed nothing):\n";
+  for (const OverlayFileSystem::Change& change : changes) {
+    std::cout << "    " << Shown(change.name);
+    if (change.removed) {
+      std::cout << "  removed\n";
+    } else if (UpperCase(change.name) == "FESTON.INI") {
+      std::string last;
+      std::istringstream lines(change.bytes);
+      for (std::string line; std::getline(lines, line);) {
+        if (UpperCase(line.substr(0, 5)) == "LAST=") {
+          last = TrimTrailingSpaces(line.substr(0, line.find('\r')));
+        }
+      }
+      std::cout << "  rewritten: " << last << "\n";
+    } else {
+      std::cout << "  written, " << change.bytes.size() << " bytes\n";
+    }
+  }
+  if (failure_code != 0) {
+    std::string text = FailureText(failure_code);
+    if (failure_code == ErrSourceMissing && run.slot_index >= 1 &&
+        run.slot_index <= kDayScreenCapacity) {
+      // The message names the screen file of the slot being installed.
+      text = Shown(run.day_screens[static_cast<std::size_t>(run.slot_index)].screen_file) + text;
+    }
+    std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
+    return kExitProblem;
+  }
+  return 0;
+}
+
+}  // namespace feston
