@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/failure_codes.h"
 #include "base/text.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"
-#include "base/failure_codes.h"
 #include "settings/config_file.h"
 #include "settings/line_reader.h"
 #include "settings/run_state.h"

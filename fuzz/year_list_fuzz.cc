@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "base/failure.h"
+#include "base/failure_codes.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
-#include "base/failure.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"
-#include "base/failure_codes.h"
 #include "settings/holiday_database.h"
 #include "settings/run_state.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "base/failure.h"
-#include "base/text.h"
 #include "base/failure_codes.h"
+#include "base/text.h"
 #include "platform/zip_archive.h"
 #include "platform/zip_library.h"
 

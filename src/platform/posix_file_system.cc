@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "base/text.h"
 #include "base/failure_codes.h"
+#include "base/text.h"
 
 namespace feston {
 

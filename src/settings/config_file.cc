@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "base/failure.h"
-#include "platform/file_probe.h"
 #include "base/text.h"
+#include "platform/file_probe.h"
 #include "settings/line_reader.h"
 
 namespace feston {

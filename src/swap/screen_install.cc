@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "platform/file_probe.h"
-#include "base/text.h"
 #include "base/failure_codes.h"
+#include "base/text.h"
+#include "platform/file_probe.h"
 #include "platform/zip_archive.h"
 
 namespace feston {

@@ -5,8 +5,8 @@
 
 #include <ctime>
 
-#include "fakes/platform_test.h"
 #include "base/failure_codes.h"
+#include "fakes/platform_test.h"
 
 namespace feston {
 namespace {

@@ -1,12 +1,12 @@
 // Tests of Raise, the failure report and the run driver's one catch.
 #include "base/failure.h"
-#include "driver/failure_trap.h"
 
 #include <gtest/gtest.h>
 
+#include "base/failure_codes.h"
+#include "driver/failure_trap.h"
 #include "driver/run_driver.h"
 #include "fakes/platform_test.h"
-#include "base/failure_codes.h"
 #include "settings/config_file.h"
 
 namespace feston {

@@ -1,8 +1,8 @@
 #include "fakes/fake_file_system.h"
 
 #include "base/failure.h"
-#include "base/text.h"
 #include "base/failure_codes.h"
+#include "base/text.h"
 
 namespace feston {
 

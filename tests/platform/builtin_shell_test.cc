@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
-#include "base/failure_codes.h"
 #include "platform/posix_file_system.h"
 
 namespace feston {

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
-#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

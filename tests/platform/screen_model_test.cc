@@ -7,9 +7,9 @@
 #include <climits>
 #include <string>
 
+#include "base/failure_codes.h"
 #include "base/text.h"
 #include "fakes/platform_test.h"
-#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "fakes/platform_test.h"
 #include "base/failure_codes.h"
+#include "fakes/platform_test.h"
 
 namespace feston {
 namespace {

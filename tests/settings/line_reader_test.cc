@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fakes/platform_test.h"
 #include "base/failure_codes.h"
+#include "fakes/platform_test.h"
 
 namespace feston {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_codes.h"
 #include "driver/failure_trap.h"
 #include "fakes/platform_test.h"
-#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

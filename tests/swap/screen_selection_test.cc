@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/failure_codes.h"
 #include "base/text.h"
 #include "fakes/platform_test.h"
-#include "base/failure_codes.h"
 
 namespace feston {
 namespace {

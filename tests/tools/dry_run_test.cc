@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_probe.h"
-#include "fakes/platform_test.h"
 #include "base/failure_codes.h"
+#include "fakes/platform_test.h"
+#include "platform/file_probe.h"
 
 namespace feston {
 namespace {
