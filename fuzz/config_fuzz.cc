@@ -42,8 +42,8 @@ class ChunkedFile : public File {
   std::size_t position_ = 0;
 };
 
-// The line rule written the plain way: cut the text at Ctrl-Z, drop the NULs,
-// then split.
+// The line rule written the plain way: cut the text at Ctrl-Z, drop the NULs
+// and a byte-order mark at the start, then split at CR LF, CR and LF.
 std::vector<std::string> ReferenceLines(const std::string& bytes, std::size_t most) {
   std::string text;
   for (char ch : bytes) {
@@ -54,20 +54,24 @@ std::vector<std::string> ReferenceLines(const std::string& bytes, std::size_t mo
       text += ch;
     }
   }
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    text.erase(0, 3);
+  }
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size() && lines.size() < most) {
     std::string line;
-    bool after_line_feed = false;
     while (at < text.size()) {
       const char ch = text[at++];
-      if (ch == '\r' && !after_line_feed) {
+      if (ch == '\n') {
+        break;
+      }
+      if (ch == '\r') {
         if (at < text.size() && text[at] == '\n') {
           ++at;
         }
         break;
       }
-      after_line_feed = ch == '\n';
       line += ch;
     }
     lines.push_back(line);
@@ -132,17 +136,17 @@ void CheckConfig(const std::string& bytes) {
   const std::string written = files.Content("FESTON.INI");
   ChunkedFile file(written, 4096);
   LineReader reader(file);
+  bool any_last = false;
   for (int i = 1; i <= kConfigLineCount; ++i) {
     const std::string& line = run->settings.config_lines[static_cast<std::size_t>(i)];
-    // A last line that ended in a lone LF takes the CR LF after it as text.
-    if (!line.empty() && line.back() == '\n') {
-      return;
-    }
     FUZZ_CHECK(reader.ReadLine() == line);
     if (UpperCase(line.substr(0, 5)) == "LAST=") {
       FUZZ_CHECK(NumberValue(line.substr(5)) == run->settings.last);
+      any_last = true;
     }
   }
+  // Line ends, the byte-order mark and everything else come back as they were.
+  FUZZ_CHECK(any_last || bytes.find('\0') != std::string::npos || written == bytes);
   ChunkedFile original(bytes, 4096);
   LineReader original_reader(original);
   for (int i = 1; i <= kConfigLineCount; ++i) {

@@ -103,7 +103,7 @@ std::string FailureText(int code) {
       {5, "a holiday rule with a month below 1, or ten or more holidays on one day"},
       {53, "a file is missing"},
       {61, "the disk is full"},
-      {62, "FESTON.INI has fewer than 13 lines ending in CR LF"},
+      {62, "FESTON.INI has fewer than 13 lines"},
       {64, "a screen file name is not a plain file name"},
       {70, "a file is locked or on a write-protected disk"},
       {75, "a file is read-only, or a directory stands where a file should"},

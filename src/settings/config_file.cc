@@ -296,28 +296,25 @@ void SaveLastToConfig(RunState& run, Platform& os) {
     Raise(ErrConfigMissing);
   }
   Settings& settings = run.settings;
-  std::string rest;
+  // The file goes back as the operator's editor wrote it: its byte-order
+  // mark, each line's own line end, and every byte after the 13th line.
+  std::string text;
   {
     std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
     LineReader reader(*file);
+    std::string lines;
     for (int i = 1; i <= kConfigLineCount; ++i) {
       std::string line = reader.ReadLine();
       if (UpperCase(std::string_view(line).substr(0, kLastKey.size())) == kLastKey) {
         line = std::string(kLastKey) + NumberText(settings.last);
       }
-      settings.config_lines[i] = line;
+      lines += line;
+      lines += reader.LineEnd();
+      settings.config_lines[i] = std::move(line);
     }
-    // The operator's lines after the 13th are not settings, but they are
-    // kept byte for byte.
-    rest = reader.RawRest();
+    text = reader.ByteOrderMark() + lines + reader.RawRest();
     file->Close();
   }
-  std::string text;
-  for (int i = 1; i <= kConfigLineCount; ++i) {
-    text += settings.config_lines[i];
-    text += "\r\n";
-  }
-  text += rest;
   TemporaryFile temp(os.files, kConfigName);
   temp.file().Write(text);
   temp.MoveOver(kConfigName);

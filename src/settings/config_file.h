@@ -16,9 +16,10 @@ namespace feston {
 /// fewer than 13 lines, 249 when no target is named.
 void ReadConfig(RunState& run, Platform& os);
 
-/// Rewrites FESTON.INI with every LAST= line carrying run.settings.last, as
-/// 13 lines ending in CR LF followed by the bytes after the 13th line,
-/// unchanged. The new file is written beside the old one and moved over it,
+/// Rewrites FESTON.INI with every LAST= line carrying run.settings.last. The
+/// byte-order mark, each line's own line end (none for a 13th line that ends
+/// the file) and the bytes after the 13th line stay as they were; NULs in the
+/// 13 lines are dropped. The new file is written beside the old one and moved over it,
 /// so a failure leaves the old file whole. Raises 255 when the file is gone,
 /// 62 when it has fewer than 13 lines.
 void SaveLastToConfig(RunState& run, Platform& os);

@@ -1,5 +1,7 @@
 #include "settings/line_reader.h"
 
+#include <string_view>
+
 #include "base/failure.h"
 #include "base/failure_codes.h"
 
@@ -11,6 +13,7 @@ constexpr int kCarriageReturn = '\r';
 constexpr int kLineFeed = '\n';
 constexpr int kEndOfFileMark = 26;  // Ctrl-Z
 constexpr std::size_t kChunkSize = 4096;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -47,6 +50,24 @@ std::string LineReader::ReadLine() {
   // Drop what earlier lines consumed, so the buffer holds one line at most.
   buffer_.erase(0, start_);
   start_ = 0;
+  line_end_.clear();
+  if (!started_) {
+    // Windows editors put a byte-order mark before the first key; it is no
+    // part of the first line. NULs are looked past here as everywhere, so
+    // that the file written back reads the same.
+    started_ = true;
+    std::size_t index = 0;
+    std::size_t have = 0;
+    while (have < kUtf8ByteOrderMark.size() &&
+           NextCounted(index) == static_cast<unsigned char>(kUtf8ByteOrderMark[have])) {
+      ++index;
+      ++have;
+    }
+    if (have == kUtf8ByteOrderMark.size()) {
+      byte_order_mark_ = kUtf8ByteOrderMark;
+      start_ = index;
+    }
+  }
 
   std::size_t index = 0;
   int ch = NextCounted(index);
@@ -54,20 +75,24 @@ std::string LineReader::ReadLine() {
     Raise(ErrInputPastEnd);
   }
   std::string line;
-  bool after_line_feed = false;
   for (; ch >= 0; ch = NextCounted(index)) {
     ++index;
-    if (ch == kCarriageReturn && !after_line_feed) {
+    if (ch == kCarriageReturn) {
+      line_end_ = "\r";
       std::size_t peek = index;
       if (NextCounted(peek) == kLineFeed) {
         index = peek + 1;
+        line_end_ = "\r\n";
       }
       break;
     }
-    after_line_feed = ch == kLineFeed;
+    if (ch == kLineFeed) {
+      line_end_ = "\n";
+      break;
+    }
     line += static_cast<char>(ch);
   }
-  start_ = index;
+  start_ += index;
   return line;
 }
 

@@ -1,4 +1,4 @@
-// Reads text lines from an open file the way FESTON.INI has always been read.
+// Reads the text lines of FESTON.INI, keeping what is needed to write them back.
 // Tested by tests/settings/line_reader_test.cc.
 #pragma once
 
@@ -9,17 +9,24 @@
 
 namespace feston {
 
-/// Reads lines from `file`: a carriage return ends a line and takes a line
-/// feed straight after it along; any other line feed is a character of the
-/// line, and so is a carriage return straight after such a line feed. NUL
-/// bytes are dropped as if absent, a Ctrl-Z ends the file, and the end of the
-/// file ends a last line without a carriage return.
+/// Reads lines from `file` whatever editor wrote it: CR LF, a lone CR and a
+/// lone LF each end a line. A UTF-8 byte-order mark at the very start is
+/// skipped. NUL bytes are dropped as if absent, a Ctrl-Z ends the file, and
+/// the end of the file ends a last line without a line end.
 class LineReader {
  public:
   explicit LineReader(File& file) : file_(file) {}
 
   /// The next line without its ending. Raises 62 when no character is left.
   std::string ReadLine();
+
+  /// The end of the line ReadLine last gave: "\r\n", "\r" or "\n", or empty
+  /// when the end of the file or a Ctrl-Z ended it.
+  const std::string& LineEnd() const { return line_end_; }
+
+  /// The UTF-8 byte-order mark the file began with, or empty. Known once the
+  /// first line has been read.
+  const std::string& ByteOrderMark() const { return byte_order_mark_; }
 
   /// Every byte after the last line read, to the physical end of the file and
   /// unchanged (NULs, Ctrl-Z and what follows it included).
@@ -37,6 +44,9 @@ class LineReader {
   std::string buffer_;     // bytes read from the file and not yet consumed
   std::size_t start_ = 0;  // the first unconsumed byte of buffer_
   bool drained_ = false;   // the file has no more bytes to give
+  bool started_ = false;   // the start of the file has been looked at
+  std::string line_end_;
+  std::string byte_order_mark_;
 };
 
 }  // namespace feston

@@ -170,8 +170,8 @@ def installed(screen):
     return {"bbs/WELCOME.ANS": screen, "bbs/WELCOME.ASC": b""}
 
 
-def lf_only(board):
-    good_board(board, ini=ini_text().replace(b"\r\n", b"\n"))
+def lf_twelve_lines(board):
+    good_board(board, ini=b"".join(line + b"\n" for line in ini_text().split(b"\r\n")[:12]))
 
 
 def twelve_lines(board):
@@ -217,7 +217,7 @@ CASES = [
          lambda board: good_board(board, ini=b""), 255, report(255, "Feston.ini does not exist."),
          changes={"FESTON.INI": None}),
     Case("FESTON.INI of 12 lines", twelve_lines, 62, report(62)),
-    Case("FESTON.INI with LF line ends: one long line, then nothing", lf_only, 62, report(62)),
+    Case("FESTON.INI of 12 lines with LF line ends", lf_twelve_lines, 62, report(62)),
     Case("FESTON.INI read-only: the probe opens it for writing", read_only_ini, 75, report(75),
          unprivileged=True),
     Case("FESTON.INI read-only, in a listing run too", read_only_ini, 75, report(75),

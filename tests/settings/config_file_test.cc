@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -293,14 +294,57 @@ TEST_F(ReadConfigTest, TwelveLinesRaise62) {
   ExpectFailure(ErrInputPastEnd, [&] { ReadConfig(*run, os); });
 }
 
-TEST_F(ReadConfigTest, LineFeedEndsMakeOneLongLineThen62) {
-  std::string text;
-  for (const std::string& line : ThirteenLines({"TARGETFILE1=WELCOME"})) {
-    text += line + "\n";
+// The 13 lines of `lines` with the line ends of `ends` in turn (the last
+// one again for the lines past it), after `mark`.
+std::string TextWithEnds(const std::vector<std::string>& lines,
+                         const std::vector<std::string>& ends, const std::string& mark = "") {
+  std::string text = mark;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i] + ends[std::min(i, ends.size() - 1)];
   }
-  files.Add("FESTON.INI", text);
-  ExpectFailure(ErrInputPastEnd, [&] { ReadConfig(*run, os); });
-  EXPECT_EQ(text, settings().config_lines[1]);
+  return text;
+}
+
+const char kMark[] = "\xEF\xBB\xBF";
+
+TEST_F(ReadConfigTest, AnyLineEndsAndAByteOrderMark) {
+  struct Case {
+    std::vector<std::string> ends;
+    std::string mark;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {{"\r\n"}, "", "CR LF"},
+      {{"\n"}, "", "LF"},
+      {{"\r"}, "", "CR"},
+      {{"\n", "\r\n", "\r"}, "", "mixed"},
+      {{"\r\n"}, kMark, "CR LF, mark"},
+      {{"\n"}, kMark, "LF, mark"},
+      {{"\r"}, kMark, "CR, mark"},
+      {{"\r", "\n", "\r\n"}, kMark, "mixed, mark"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    run = std::make_unique<RunState>();
+    files.Add("FESTON.INI", TextWithEnds(ThirteenLines({"TARGETFILE1=WELCOME", "LAST=4", "REM"}),
+                                         c.ends, c.mark));
+    ReadConfig(*run, os);
+    EXPECT_EQ(1, settings().target_count);
+    EXPECT_EQ("WELCOME", settings().target_names[1]);
+    EXPECT_EQ(4, settings().last);
+    EXPECT_EQ("TARGETFILE1=WELCOME", settings().config_lines[1]);
+    EXPECT_EQ("REM", settings().config_lines[13]);
+  }
+}
+
+TEST_F(ReadConfigTest, TwelveLinesRaise62WhateverTheirEnds) {
+  std::vector<std::string> lines = ThirteenLines({"TARGETFILE1=WELCOME"});
+  lines.pop_back();
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(end);
+    files.Add("FESTON.INI", TextWithEnds(lines, {end}, kMark));
+    ExpectFailure(ErrInputPastEnd, [&] { ReadConfig(*run, os); });
+  }
 }
 
 TEST_F(ReadConfigTest, ThirteenthLineMayEndTheFile) {
@@ -371,21 +415,54 @@ TEST_F(SaveLastToConfigTest, LinesAfterTheThirteenthKeptByteForByte) {
   EXPECT_EQ(CrLfText(ThirteenLines({"LAST= 2"})) + tail, files.Content("FESTON.INI"));
 }
 
+TEST_F(SaveLastToConfigTest, KeepsEachLineEndTheMarkAndTheRest) {
+  struct Case {
+    std::vector<std::string> ends;
+    std::string mark;
+    std::string rest;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {{"\r\n"}, "", "", "CR LF"},
+      {{"\n"}, "", "", "LF"},
+      {{"\r"}, "", "", "CR"},
+      {{"\n", "\r\n", "\r", "\n", "\r\n"}, "", "", "mixed"},
+      {{"\r\n"}, kMark, "", "CR LF, mark"},
+      {{"\n"}, kMark, "line 14\nLAST=14\r\n", "LF, mark, later lines"},
+      {{"\r"}, kMark, "\x1A", "CR, mark, Ctrl-Z"},
+      {{"\r", "\n", "\r\n"}, kMark, "\r\n\n\r", "mixed, mark, empty later lines"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    const std::vector<std::string> before =
+        ThirteenLines({"TARGETFILE1=WELCOME", "LAST=1", "REM", "last=1"});
+    std::vector<std::string> after = before;
+    after[1] = after[3] = "LAST= 2";
+    files.Add("FESTON.INI", TextWithEnds(before, c.ends, c.mark) + c.rest);
+    run->settings.last = 2;
+    SaveLastToConfig(*run, os);
+    EXPECT_EQ(TextWithEnds(after, c.ends, c.mark) + c.rest, files.Content("FESTON.INI"));
+  }
+}
+
 TEST_F(SaveLastToConfigTest, ThirteenLinesComeBackAsTheLineRuleReadThem) {
-  std::string text = "LAST=1\r\nA\0B\rC\n\r\r\n"s;
-  for (int i = 4; i <= 12; ++i) {
+  // NULs go; a 13th line that ends the file, or ends at a Ctrl-Z, stays
+  // without a line end.
+  std::string text = "LAST=1\r\nA\0B\rC\n\r"s;
+  for (int i = 5; i <= 12; ++i) {
     text += "REM\r\n";
   }
-  text += "no line end";
-  files.Add("FESTON.INI", text);
-  run->settings.last = 2;
-  SaveLastToConfig(*run, os);
-  std::string expected = "LAST= 2\r\nAB\r\nC\n\r\r\n";
-  for (int i = 4; i <= 12; ++i) {
+  std::string expected = "LAST= 2\r\nAB\rC\n\r"s;
+  for (int i = 5; i <= 12; ++i) {
     expected += "REM\r\n";
   }
-  expected += "no line end\r\n";
-  EXPECT_EQ(expected, files.Content("FESTON.INI"));
+  for (const std::string& end : {""s, "\x1A"s, "\x1A\r\nmore"s}) {
+    SCOPED_TRACE(end);
+    files.Add("FESTON.INI", text + "no line end" + end);
+    run->settings.last = 2;
+    SaveLastToConfig(*run, os);
+    EXPECT_EQ(expected + "no line end" + end, files.Content("FESTON.INI"));
+  }
 }
 
 TEST_F(SaveLastToConfigTest, WithoutLastLineNothingChanges) {

@@ -46,34 +46,79 @@ TEST(LineReader, LineEnds) {
   const Case kCases[] = {
       {"A\r\nB\r\n", {"A", "B"}, "CR LF ends each line"},
       {"A\rB\r", {"A", "B"}, "a CR alone ends a line"},
+      {"A\nB\n", {"A", "B"}, "a LF alone ends a line"},
       {"A\r\rB", {"A", "", "B"}, "two CRs make an empty line"},
+      {"A\n\nB", {"A", "", "B"}, "two LFs make an empty line"},
       {"\r\n\r\n", {"", ""}, "empty lines"},
-      {"A\nB\r\n", {"A\nB"}, "a lone LF is a character"},
-      {"A\n\rB\r\n", {"A\n\rB"}, "a CR straight after a lone LF is a character too"},
-      {"A\n\r\rB", {"A\n\r", "B"}, "the next CR ends the line again"},
-      {"A\r\n\nB\r", {"A", "\nB"}, "only one LF goes with the CR"},
-      {"A\nB\nC\n", {"A\nB\nC\n"}, "LF-only line ends make one long line"},
+      {"A\nB\r\nC\rD", {"A", "B", "C", "D"}, "mixed line ends"},
+      {"A\n\rB", {"A", "", "B"}, "LF CR is two line ends"},
+      {"A\r\n\nB\r", {"A", "", "B"}, "only one LF goes with the CR"},
       {"last", {"last"}, "the end of the file ends a last line"},
-      {"A\r\nlast", {"A", "last"}, "a last line without CR"},
+      {"A\nlast", {"A", "last"}, "a last line without a line end"},
       {"", {}, "an empty file has no line"},
       {"A\0B\r\n"s, {"AB"}, "NULs are dropped"},
       {"A\r\n\0\0"s, {"A"}, "trailing NULs are no characters"},
       {"A\r\0\nB"s, {"A", "B"}, "a NUL between CR and LF does not part them"},
-      {"A\n\0\rB\r"s, {"A\n\rB"}, "nor a NUL between a lone LF and its CR"},
       {"\0\0\r\n"s, {""}, "a line of NULs is empty"},
       {"A\r\nB\x1A"
        "C\r\n",
        {"A", "B"},
        "Ctrl-Z ends the file and the line"},
-      {"A\r\n\x1A\r\nB\r\n", {"A"}, "nothing is read after Ctrl-Z"},
+      {"A\n\x1A\nB\n", {"A"}, "nothing is read after Ctrl-Z"},
       {"\x1A", {}, "a file of Ctrl-Z alone has no line"},
       {"\xFB\xB0 cp437\r\n", {"\xFB\xB0 cp437"}, "high bytes are kept"},
+      {"\xEF\xBB\xBFKEY=1\r\n", {"KEY=1"}, "a byte-order mark is skipped"},
+      {"\xEF\xBB\xBF", {}, "a byte-order mark alone is no line"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A\n",
+       {"\xEF\xBB\xBF"
+        "A"},
+       "only the first mark is skipped"},
+      {"A\n\xEF\xBB\xBF\n", {"A", "\xEF\xBB\xBF"}, "a mark after the start is text"},
+      {"\xEF\xBBX\n", {"\xEF\xBBX"}, "a part of a mark is text"},
+      {"\0\xEF\0\xBB\xBF\n"s, {""}, "NULs in and before the mark are dropped as anywhere"},
       {long_line + "\r\nY", {long_line, "Y"}, "CR LF across a read boundary"},
       {std::string(10000, 'z'), {std::string(10000, 'z')}, "a line longer than a read"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(c.lines, ReadAll(c.bytes));
+  }
+}
+
+TEST(LineReader, TellsEachLineEndAndTheMark) {
+  struct Case {
+    std::string bytes;
+    std::string mark;
+    Lines ends;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"A\r\nB\rC\nD", "", {"\r\n", "\r", "\n", ""}, "each end as it stands"},
+      {"\xEF\xBB\xBF"
+       "A\nB\n",
+       "\xEF\xBB\xBF",
+       {"\n", "\n"},
+       "the mark"},
+      {"A\r\0\nB\x1A"
+       "C"s,
+       "",
+       {"\r\n", ""},
+       "a NUL inside an end is dropped; Ctrl-Z ends a line without an end"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    FakeFileSystem files;
+    files.Add("T.TXT", c.bytes);
+    std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+    LineReader reader(*file);
+    Lines ends;
+    for (std::size_t i = 0; i < c.ends.size(); ++i) {
+      reader.ReadLine();
+      ends.push_back(reader.LineEnd());
+    }
+    EXPECT_EQ(c.ends, ends);
+    EXPECT_EQ(c.mark, reader.ByteOrderMark());
   }
 }
 
@@ -94,6 +139,9 @@ TEST(LineReader, RawRestKeepsEveryByteAfterTheLastLine) {
        "NULs, Ctrl-Z and what follows"},
       {"A\r\0X"s, 1, "\0X"s, "a NUL looked past for a LF stays"},
       {"A\r\n", 1, "", "nothing after the last line"},
+      {"\xEF\xBB\xBF"
+       "A\nB\n",
+       1, "B\n", "after a byte-order mark"},
       {"A\x1Ajunk", 1, "\x1Ajunk", "a line ended by Ctrl-Z"},
       {std::string(5000, 'q') + "\r\n" + std::string(5000, 'r'), 1, std::string(5000, 'r'),
        "a rest longer than a read"},
