@@ -37,6 +37,24 @@ def main():
                            record('Easter', 'EASTER.ANS', 0, 3, 0) +
                            record('Pool', 'POOL.ANS', 1, 4, 0) + b'\x01' * 20),
     }
+    # Damaged databases: every command of feston-dat must say what is wrong
+    # with them and never fault.
+    sound = seeds['database/three'][:3 * 56]
+    noise = bytes((n * 167 + 13) % 256 for n in range(300))
+    damaged = {
+        'empty': b'',
+        'short': sound[:20],
+        'partial_record': sound + b'xy',
+        'count_above': record('Welcome', 'W.ANS', 0, 0, 9),
+        'count_zero': record('Welcome', 'W.ANS', 0, 0, 0),
+        'count_negative': record('Welcome', 'W.ANS', 0, 0, -3) + sound,
+        'count_huge': record('Welcome', 'W.ANS', 0, 4, 30000) + sound,
+        'noise': noise,
+    }
+    for name, data in damaged.items():
+        seeds['database/damaged_' + name] = data
+        if data:
+            seeds['rule_file/damaged_' + name] = data
     # year_list: two bytes of year, then FESTON.DAT. Records 74 and 225 take
     # the two computed days when they are feasts.
     full = [record('Default', 'WELCOME.ANS', 0, 4, 230)]

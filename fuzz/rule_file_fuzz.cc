@@ -1,7 +1,9 @@
 // Fuzzes the rule-file compiler of feston-dat: any text parses and builds
 // without fault; every line it reads is written back by FormatRuleLine as a
 // line that reads as the same record; and a database that builds without
-// errors dumps to a rule file that builds to the same bytes.
+// errors dumps to a rule file that builds to the same bytes. The same bytes,
+// taken as a database however damaged, dump to a rule file that builds into
+// the records the program reads from them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "database_builder.h"
+#include "database_check.h"
 #include "fuzz_check.h"
 #include "rule_file.h"
 #include "settings/holiday_database.h"
@@ -82,6 +85,15 @@ void CheckBuild(const RuleFile& file) {
   FUZZ_CHECK(EncodeDatabase(again.records) == bytes);
 }
 
+void CheckDumpOfDamaged(std::string_view bytes) {
+  (void)CheckDatabaseFile(bytes);
+  const std::vector<HolidayRecord> records = RepairedRecords(bytes);
+  FUZZ_CHECK(!records.empty() && records.size() <= static_cast<std::size_t>(kMaxRecords));
+  const BuiltDatabase again = BuildDatabase(ParseRuleFile(DumpDatabase(records)));
+  FUZZ_CHECK(again.errors.empty());
+  FUZZ_CHECK(EncodeDatabase(again.records) == EncodeDatabase(records));
+}
+
 }  // namespace
 }  // namespace feston
 
@@ -93,5 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   feston::CheckLines(file);
   feston::CheckBuild(file);
+  if (!text.empty()) {
+    feston::CheckDumpOfDamaged(text);
+  }
   return 0;
 }

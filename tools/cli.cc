@@ -176,6 +176,16 @@ void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& li
   }
 }
 
+bool WarnOfDamage(const std::string& path, std::string_view bytes) {
+  const std::vector<Finding> damage = CheckDatabaseFile(bytes);
+  for (const Finding& finding : damage) {
+    std::cerr << "feston-dat: " << path << ": warning: "
+              << (finding.record > 0 ? "record " + std::to_string(finding.record) + " " : "")
+              << finding.message << "\n";
+  }
+  return !damage.empty();
+}
+
 // Reads FESTON.INI as feston does, from bytes already in memory.
 std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
   EmptyDisk disk;

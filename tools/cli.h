@@ -56,6 +56,11 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
 void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
                       const char* kind);
 
+/// Says on standard error what is wrong with the database file as a whole
+/// (empty, short, a partial record, a count that does not match); true when
+/// something is.
+bool WarnOfDamage(const std::string& path, std::string_view bytes);
+
 /// Reads FESTON.INI as feston does, from bytes already in memory.
 std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes);
 

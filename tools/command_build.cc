@@ -60,16 +60,15 @@ int Dump(const Options& options) {
     return kExitProblem;
   }
   if (bytes.empty()) {
-    std::cerr << "feston-dat: " << path << ": the database is empty\n";
+    std::cerr << "feston-dat: " << path << ": error: the database is empty\n";
     return kExitProblem;
   }
-  const std::vector<HolidayRecord> records = LoadedRecords(bytes);
-  const std::size_t whole = bytes.size() / kRecordSize;
-  if (records.size() != whole || bytes.size() % kRecordSize != 0) {
-    std::cerr << "feston-dat: " << path << ": warning: the record count in record 1 ("
-              << DecodeDatabase(bytes.substr(0, kRecordSize)).front().month
-              << ") does not match the file (" << bytes.size() << " bytes); writing the "
-              << records.size() << " records that feston reads\n";
+  const bool damaged = WarnOfDamage(path, bytes);
+  const std::vector<HolidayRecord> records = RepairedRecords(bytes);
+  if (damaged) {
+    std::cerr << "feston-dat: " << path << ": writing the " << records.size()
+              << (records.size() == 1 ? " record" : " records")
+              << " that feston reads, with that count in record 1\n";
   }
   const std::string text = DumpDatabase(records);
   // The dump is only worth having if it builds back into the same records.
@@ -79,11 +78,12 @@ int Dump(const Options& options) {
               << "into the same database; please report this\n";
     return kExitProblem;
   }
+  const int done = damaged ? kExitProblem : 0;
   if (options.output.empty()) {
     std::cout << text;
-    return std::cout.flush() ? 0 : kExitProblem;
+    return std::cout.flush() ? done : kExitProblem;
   }
-  return WriteFile(options.output, text) ? 0 : kExitProblem;
+  return WriteFile(options.output, text) ? done : kExitProblem;
 }
 
 int Pack(const Options& options) {

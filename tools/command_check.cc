@@ -30,6 +30,26 @@
 
 namespace feston {
 
+namespace {
+
+// A database is binary: its words hold NUL and other control bytes, which
+// no rule file has. A file named *.DAT is a database whatever it holds, so
+// that a short or damaged one is reported as such.
+bool IsRuleFile(const std::string& path, const std::string& bytes) {
+  if (path.size() >= 4 && UpperCase(path.substr(path.size() - 4)) == ".DAT") {
+    return false;
+  }
+  for (const char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 && ch != '\t' && ch != '\r' && ch != '\n') {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int Check(const Options& options) {
   if (options.positional.empty() || options.positional.size() > 2) {
     return UsageError("check takes a database or rule file, and optionally FESTON.INI");
@@ -39,8 +59,7 @@ int Check(const Options& options) {
   if (!ReadFile(path, &bytes)) {
     return kExitProblem;
   }
-  // A database is binary: its words hold NUL bytes, which no rule file has.
-  const bool rules = !bytes.empty() && bytes.find('\0') == std::string::npos;
+  const bool rules = !bytes.empty() && IsRuleFile(path, bytes);
   std::vector<int> record_lines;
   if (rules) {
     const BuiltDatabase built = BuildDatabase(ParseRuleFile(bytes));

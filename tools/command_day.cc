@@ -55,6 +55,7 @@ int Day(const Options& options) {
       !ReadFile(ini_path, &ini) || !EnterBoard(ini_path)) {
     return kExitProblem;
   }
+  const bool damaged = WarnOfDamage(dat_path, dat);
   PosixFileSystem disk;
   DryRun dry(disk, DateText(year, month, day));
   dry.files.Preload("FESTON.INI", ini);
@@ -122,7 +123,7 @@ int Day(const Options& options) {
     std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
     return kExitProblem;
   }
-  return 0;
+  return damaged ? kExitProblem : 0;
 }
 
 }  // namespace feston

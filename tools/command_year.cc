@@ -50,6 +50,7 @@ int Year(const Options& options) {
   if (!LocateBoardFiles(options, false, &dat_path, nullptr) || !ReadFile(dat_path, &dat)) {
     return kExitProblem;
   }
+  const bool damaged = WarnOfDamage(dat_path, dat);
   EmptyDisk disk;
   DryRun dry(disk, DateText(year, 1, 1));
   dry.files.Preload("FESTON.DAT", dat);
@@ -92,7 +93,7 @@ int Year(const Options& options) {
   const HolidayRecord& first = run.record_table[1];
   std::cout << "Default screen (SEQUENCE=0): " << Shown(first.name) << "  "
             << Shown(first.screen_file) << (first.state == kStateOn ? "" : "  (off)") << "\n";
-  return 0;
+  return damaged ? kExitProblem : 0;
 }
 
 }  // namespace feston

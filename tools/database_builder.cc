@@ -261,6 +261,12 @@ std::vector<HolidayRecord> LoadedRecords(std::string_view bytes) {
   return records;
 }
 
+std::vector<HolidayRecord> RepairedRecords(std::string_view bytes) {
+  std::vector<HolidayRecord> records = LoadedRecords(bytes);
+  records[0].month = static_cast<std::int16_t>(records.size());
+  return records;
+}
+
 RuleKind RecordRole(const std::vector<HolidayRecord>& records, int position, int* feast) {
   *feast = 0;
   const HolidayRecord& record = records[static_cast<std::size_t>(position - 1)];
@@ -304,7 +310,8 @@ RuleKind RecordRole(const std::vector<HolidayRecord>& records, int position, int
 std::string DumpDatabase(const std::vector<HolidayRecord>& records) {
   const int count = static_cast<int>(records.size());
   std::string text = "# FESTON.DAT as a rule file, " + std::to_string(count) +
-                     " records. Build it again with: feston-dat build THIS-FILE -o FESTON.DAT\n"
+                     (count == 1 ? " record" : " records") +
+                     ". Build it again with: feston-dat build THIS-FILE -o FESTON.DAT\n"
                      "# WHEN | NAME | SCREEN [| FLAGS]\n";
   if (count == 0) {
     return text;

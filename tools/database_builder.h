@@ -43,6 +43,11 @@ std::vector<HolidayRecord> DecodeDatabase(std::string_view bytes);
 /// the count (at least 1, at most 999), records past the end read as zeros.
 std::vector<HolidayRecord> LoadedRecords(std::string_view bytes);
 
+/// The records the program loads from `bytes`, with record 1's month word
+/// set to their number: what dump writes of a damaged file, which builds
+/// into a sound database.
+std::vector<HolidayRecord> RepairedRecords(std::string_view bytes);
+
 /// A rule file that BuildDatabase turns back into exactly `records`, when
 /// record 1's month word is their number.
 std::string DumpDatabase(const std::vector<HolidayRecord>& records);

@@ -199,9 +199,16 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
   }
 }
 
-void CheckFile(const std::string& bytes, std::vector<Finding>* out) {
+void CheckFile(std::string_view bytes, std::vector<Finding>* out) {
   const std::size_t whole = bytes.size() / kRecordSize;
   const std::size_t partial = bytes.size() % kRecordSize;
+  if (whole == 0 && partial != 0) {
+    out->push_back({true, 0,
+                    "the file is " + std::to_string(bytes.size()) +
+                        " bytes, shorter than one 56-byte record: the program reads an empty "
+                        "record 1 and dates no holiday"});
+    return;
+  }
   if (partial != 0) {
     out->push_back({true, 0,
                     "the file is " + std::to_string(bytes.size()) + " bytes: its last " +
@@ -211,11 +218,16 @@ void CheckFile(const std::string& bytes, std::vector<Finding>* out) {
     return;
   }
   const int count = DecodeRecord(bytes.data()).month;
-  const std::string says = "record 1 gives the count " + std::to_string(count);
+  const std::string says = "gives the count " + std::to_string(count);
   if (count < 1) {
     out->push_back({true, 1, says + ": no record is dated at all"});
   } else if (count > kMaxRecords) {
-    out->push_back({true, 1, says + ": the program reads only the first 999 records"});
+    out->push_back({true, 1,
+                    says + ": the program reads only the first 999 records" +
+                        (whole < static_cast<std::size_t>(kMaxRecords)
+                             ? ", and the file holds " + std::to_string(whole) + ": records " +
+                                   std::to_string(whole + 1) + " to 999 are read as empty records"
+                             : std::string())});
   } else if (static_cast<std::size_t>(count) > whole) {
     out->push_back({true, 1,
                     says + ", but the file holds " + std::to_string(whole) + ": records " +
@@ -279,13 +291,21 @@ std::string NameProblem(std::string_view field) {
   return "";
 }
 
-std::vector<Finding> CheckDatabase(const CheckInput& input) {
+std::vector<Finding> CheckDatabaseFile(std::string_view bytes) {
   std::vector<Finding> out;
-  if (input.database.empty()) {
+  if (bytes.empty()) {
     out.push_back({true, 0, "the database is empty: every run ends with code 254"});
+  } else {
+    CheckFile(bytes, &out);
+  }
+  return out;
+}
+
+std::vector<Finding> CheckDatabase(const CheckInput& input) {
+  std::vector<Finding> out = CheckDatabaseFile(input.database);
+  if (input.database.empty()) {
     return out;
   }
-  CheckFile(input.database, &out);
   const std::vector<HolidayRecord> records = LoadedRecords(input.database);
   const int stored_count = records[0].month;
   const int evaluated = std::clamp(stored_count, 0, kMaxRecords);

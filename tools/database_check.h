@@ -33,6 +33,11 @@ struct CheckInput {
 /// findings about the file as a whole first.
 std::vector<Finding> CheckDatabase(const CheckInput& input);
 
+/// What is wrong with the file as a whole: empty, shorter than one record,
+/// a partial last record, or a record count in record 1 that does not match
+/// the records it holds. Empty when the file is sound.
+std::vector<Finding> CheckDatabaseFile(std::string_view bytes);
+
 /// The days of `month` in `year` by the Gregorian calendar (1 to 12 only).
 int GregorianDaysInMonth(int year, int month);
 

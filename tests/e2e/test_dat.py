@@ -149,6 +149,58 @@ class DryRunTest(BoardTest):
         self.assertIn("failure code 253: GONE.ASC", done.stdout)
 
 
+class DamagedDatabaseTest(BoardTest):
+    """Every command on a database that is not sound: a clear word on what
+    is wrong, status 1, and never a crash."""
+
+    def test_every_command_reports_a_damaged_file(self):
+        import random
+        sound = with_count(record("Welcome", "XMAS.ASC", 0), 2) + record(
+            "Christmas", "XMAS.ASC", 1, month=12, day_or_weekday=25)
+        noise = random.Random(17)
+        cases = {
+            "empty": b"",
+            "shorter than one record": sound[:20],
+            "a partial record": sound + b"xy",
+            "a count above the records": with_count(record("Welcome", "XMAS.ASC", 0), 9),
+            "a count of zero": with_count(record("Welcome", "XMAS.ASC", 0), 0),
+            "random bytes": bytes(noise.randrange(256) for _ in range(300)),
+            "random whole records": bytes(noise.randrange(256) for _ in range(56 * 4)),
+        }
+        self.board.ini(CRLF_INI)
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        for why, data in cases.items():
+            self.board.write("FESTON.DAT", data)
+            for command in (["dump", "FESTON.DAT"], ["dump", "FESTON.DAT", "-o", "out.rules"],
+                            ["check", "FESTON.DAT"], ["year", "2026"], ["day", "12/25/2026"]):
+                with self.subTest(why=why, command=command):
+                    done = check_run(subprocess.run(
+                        dated("2026-12-25", [FESTON_DAT] + command), cwd=self.board.dir,
+                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                        env=program_env(dict(os.environ, TZ="UTC"))))
+                    said = (done.stdout + done.stderr).decode("utf-8", errors="replace")
+                    self.assertEqual(1, done.returncode, said)
+                    self.assertRegex(said, r"(error|warning): ", said)
+                    self.assertNotIn("internal error", said)
+            # What dump writes of a damaged file is a sound database again.
+            if os.path.exists(self.board.path("out.rules")):
+                built = dat("build", "out.rules", "-o", "AGAIN.DAT", cwd=self.board.dir)
+                self.assertEqual(0, built.returncode, why + built.stderr)
+                self.assertEqual(0, dat("dump", "AGAIN.DAT", cwd=self.board.dir).returncode, why)
+                os.remove(self.board.path("out.rules"))
+
+    def test_build_of_random_bytes_reports_lines_and_writes_nothing(self):
+        import random
+        noise = random.Random(5)
+        self.board.write("junk.rules", bytes(noise.randrange(256) for _ in range(2000)))
+        done = check_run(subprocess.run([FESTON_DAT, "build", "junk.rules"], cwd=self.board.dir,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        timeout=60, env=program_env()))
+        self.assertEqual(1, done.returncode)
+        self.assertIn(b"junk.rules:1: error:", done.stderr)
+        self.assertFalse(self.board.exists("FESTON.DAT"))
+
+
 class SampleBoardTest(BoardTest):
     def test_sample_board_builds_and_checks(self):
         built = os.path.join(FESTON_BUILD, "examples", "board")

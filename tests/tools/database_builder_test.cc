@@ -233,6 +233,28 @@ TEST(DumpDatabase, RandomDatabasesRoundTrip) {
   }
 }
 
+// Whatever bytes a file holds, what dump writes of them builds into the
+// records the program reads, with a record count that matches them.
+TEST(DumpDatabase, DamagedFilesDumpAsTheRecordsTheProgramReads) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(random() % (round % 3 == 0 ? 60 : 600), '\0');
+    for (char& ch : bytes) {
+      ch = static_cast<char>(random() % 4 == 0 ? 0 : random() % 256);
+    }
+    if (round % 5 == 0 && bytes.size() > 50) {
+      bytes[48] = static_cast<char>(random() % 12);  // a small count
+      bytes[49] = 0;
+    }
+    SCOPED_TRACE(round);
+    const std::vector<HolidayRecord> records = RepairedRecords(bytes);
+    ASSERT_EQ(static_cast<std::size_t>(records[0].month), records.size());
+    const BuiltDatabase again = BuildDatabase(ParseRuleFile(DumpDatabase(records)));
+    ASSERT_EQ(0u, again.errors.size()) << again.errors[0].message;
+    EXPECT_EQ(EncodeDatabase(records), EncodeDatabase(again.records));
+  }
+}
+
 TEST(DumpDatabase, PaddingBuildAddsIsNotWritten) {
   const BuiltDatabase built = Build(
       "default | Welcome | W.ANS\n"

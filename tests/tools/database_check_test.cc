@@ -122,6 +122,38 @@ TEST_F(CheckDatabaseTest, CountThatDoesNotMatchTheFile) {
   EXPECT_TRUE(Has(Errors(CheckRaw("")), 0, "code 254"));
 }
 
+TEST(CheckDatabaseFile, SaysWhatIsWrongWithTheFileAsAWhole) {
+  const std::string one = EncodeDatabase({MakeRecord("W", "W.ANS", 0, 1)});
+  const std::string two = EncodeDatabase({MakeRecord("W", "W.ANS", 0, 2), MakeRecord("A", "", 0)});
+  struct Case {
+    std::string bytes;
+    const char* expected;  // part of the first finding; "" for none
+  };
+  const Case kCases[] = {
+      {one, ""},
+      {two, ""},
+      {"", "code 254"},
+      {one.substr(0, 20), "shorter than one 56-byte record"},
+      {two.substr(0, 100), "last 44 bytes are not a whole"},
+      {two.substr(0, 56), "the file holds 1: records 2 to 2 are read as empty"},
+      {EncodeDatabase({MakeRecord("W", "W.ANS", 0, 0)}), "no record is dated"},
+      {EncodeDatabase({MakeRecord("W", "W.ANS", 0, -4)}), "no record is dated"},
+      {EncodeDatabase({MakeRecord("W", "W.ANS", 0, 1200)}), "records 2 to 999 are read as empty"},
+      {two + two, "records 3 to 4 are never read"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.expected);
+    const std::vector<Finding> findings = CheckDatabaseFile(c.bytes);
+    if (*c.expected == '\0') {
+      EXPECT_TRUE(findings.empty()) << findings[0].message;
+      continue;
+    }
+    ASSERT_FALSE(findings.empty());
+    EXPECT_TRUE(findings[0].error);
+    EXPECT_NE(std::string::npos, findings[0].message.find(c.expected)) << findings[0].message;
+  }
+}
+
 TEST_F(CheckDatabaseTest, MoreThanFourteenFeastTemplates) {
   std::vector<HolidayRecord> records = {MakeRecord("W", "WELCOME.ANS", 0)};
   for (int i = 0; i < 15; ++i) {
