@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "driver/command_options.h"
 #include "driver/run_driver.h"
 #include "platform/builtin_shell.h"
 #include "platform/posix_file_system.h"
@@ -12,6 +14,15 @@
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
+  // --help and its kin are answered before the terminal, the board or the
+  // printer is touched.
+  const feston::CommandOptions options = feston::ReadCommandOptions(argc, argv);
+  if (options.action != feston::CommandAction::kRun) {
+    const feston::OptionAnswer answer = feston::AnswerOptions(options);
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.status;
+  }
   // A reader that goes away (feston | head) costs us our output, not the
   // run: the screens are still installed.
   signal(SIGPIPE, SIG_IGN);
@@ -27,7 +38,7 @@ int main(int argc, char** argv) {
   feston::SystemClock clock;
   feston::SystemRandom random;
   feston::Platform os{console, printer, shell, files, clock, random};
-  const int status = feston::RunDriver(os, feston::JoinArguments(argc, argv));
+  const int status = feston::RunDriver(os, options.command_tail);
   console.Finish();
   return status;
 }

@@ -30,9 +30,10 @@ SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer",
                      b"SUMMARY: AddressSanitizer", b"SUMMARY: UndefinedBehaviorSanitizer")
 
 
-# Every exit status of feston: 0 after a good run, else its failure code.
-# Any other status (an abort, a sanitizer that could not report) is a fault.
-FESTON_STATUSES = frozenset([0, 5, 7, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 70, 71, 72, 75,
+# Every exit status of feston: 0 after a good run, else its failure code, and
+# 2 for an unknown option. Any other status (an abort, a sanitizer that could
+# not report) is a fault.
+FESTON_STATUSES = frozenset([0, 2, 5, 7, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 70, 71, 72, 75,
                              76] + list(range(248, 256)))
 
 
