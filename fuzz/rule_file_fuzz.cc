@@ -89,6 +89,9 @@ void CheckDumpOfDamaged(std::string_view bytes) {
   (void)CheckDatabaseFile(bytes);
   const std::vector<HolidayRecord> records = RepairedRecords(bytes);
   FUZZ_CHECK(!records.empty() && records.size() <= static_cast<std::size_t>(kMaxRecords));
+  if (records.size() > 64) {
+    return;  // the unit tests dump long ones; here they would slow the search
+  }
   const BuiltDatabase again = BuildDatabase(ParseRuleFile(DumpDatabase(records)));
   FUZZ_CHECK(again.errors.empty());
   FUZZ_CHECK(EncodeDatabase(again.records) == EncodeDatabase(records));

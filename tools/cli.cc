@@ -13,6 +13,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "cp437_text.h"
 #include "database_check.h"
 #include "dry_run.h"
 #include "settings/config_file.h"
@@ -71,18 +72,12 @@ std::optional<std::string> FindInCurrentDirectory(const std::string& name) {
   return std::nullopt;
 }
 
-// A text field for the terminal: trailing spaces off, odd bytes as \xNN.
+// A text field for the terminal: trailing spaces off, printable bytes in
+// UTF-8, others as \xNN.
 std::string Shown(std::string_view field) {
   std::string shown;
   for (const char ch : TrimTrailingSpaces(field)) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte > 0x7E) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      shown += hex;
-    } else {
-      shown += ch;
-    }
+    AppendShown(shown, static_cast<unsigned char>(ch));
   }
   return shown;
 }

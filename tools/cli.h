@@ -38,7 +38,8 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 /// The file of that name in the current directory, whatever its letter case.
 std::optional<std::string> FindInCurrentDirectory(const std::string& name);
 
-/// A text field for the terminal: trailing spaces off, odd bytes as \xNN.
+/// A text field for the terminal: trailing spaces off, printable code page
+/// 437 bytes in UTF-8, others as \xNN.
 std::string Shown(std::string_view field);
 
 /// `text` filled with spaces to `width`.

@@ -47,7 +47,12 @@ int Build(const Options& options) {
     std::cerr << "feston-dat: " << output << " not written\n";
     return kExitProblem;
   }
-  return WriteFile(output, EncodeDatabase(built.records)) ? 0 : kExitProblem;
+  if (!WriteFile(output, EncodeDatabase(built.records))) {
+    return kExitProblem;
+  }
+  std::cout << output << ": " << built.records.size()
+            << (built.records.size() == 1 ? " record\n" : " records\n");
+  return std::cout.flush() ? 0 : kExitProblem;
 }
 
 int Dump(const Options& options) {

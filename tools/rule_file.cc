@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <set>
 
+#include "cp437_text.h"
+
 namespace feston {
 
 namespace {
@@ -173,6 +175,7 @@ bool ParseText(std::string_view raw, int width, std::string_view what, std::stri
   std::string_view text = Trim(raw);
   std::string bytes;
   if (!text.empty() && text.front() == '"') {
+    const bool utf8 = HoldsUtf8(text);
     std::size_t i = 1;
     for (;;) {
       if (i >= text.size()) {
@@ -182,6 +185,15 @@ bool ParseText(std::string_view raw, int width, std::string_view what, std::stri
       const char ch = text[i];
       if (ch == '"') {
         break;
+      }
+      if (static_cast<unsigned char>(ch) >= 0x80) {
+        // A byte that is not UTF-8 stands for itself, as it always has in
+        // quotes, unless the field is UTF-8 text, where it would be a guess.
+        if (!TakeCp437Character(text, &i, !utf8, &bytes, error)) {
+          *error = std::string(what) + ": " + *error;
+          return false;
+        }
+        continue;
       }
       if (ch != '\\') {
         bytes += ch;
@@ -210,8 +222,15 @@ bool ParseText(std::string_view raw, int width, std::string_view what, std::stri
       return false;
     }
   } else {
-    for (const char ch : text) {
-      const auto byte = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 0x80) {
+        if (!TakeCp437Character(text, &i, false, &bytes, error)) {
+          *error = std::string(what) + ": " + *error;
+          return false;
+        }
+        continue;
+      }
       if (byte < 0x20 || byte > 0x7E) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02X", byte);
@@ -219,8 +238,9 @@ bool ParseText(std::string_view raw, int width, std::string_view what, std::stri
                  " must be written in a quoted field as " + hex;
         return false;
       }
+      bytes += text[i];
+      ++i;
     }
-    bytes = std::string(text);
   }
   if (bytes.size() > static_cast<std::size_t>(width)) {
     *error = std::string(what) + " \"" + std::string(text) + "\" is " +
@@ -666,32 +686,25 @@ std::string FormatText(std::string_view field) {
   while (!field.empty() && field.back() == ' ') {
     field.remove_suffix(1);
   }
+  // Printable code page 437 bytes are written as their UTF-8 characters,
+  // which read back as the same bytes; any other byte as \xNN in quotes.
   bool bare = field.empty() || (field.front() != ' ' && field.front() != '"');
   for (const char ch : field) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte > 0x7E || ch == '|') {
+    if (!IsPrintableCp437(static_cast<unsigned char>(ch)) || ch == '|') {
       bare = false;
     }
   }
-  if (bare) {
-    return std::string(field);
-  }
-  std::string quoted = "\"";
+  std::string out = bare ? "" : "\"";
   for (const char ch : field) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      quoted += '\\';
-      quoted += ch;
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      quoted += hex;
-    } else {
-      quoted += ch;
+    if (!bare && (ch == '"' || ch == '\\')) {
+      out += '\\';
     }
+    AppendShown(out, static_cast<unsigned char>(ch));
   }
-  quoted += '"';
-  return quoted;
+  if (!bare) {
+    out += '"';
+  }
+  return out;
 }
 
 std::optional<RuleLine> ParseRuleLine(std::string_view line, int line_number, std::string* error) {

@@ -149,6 +149,60 @@ class DryRunTest(BoardTest):
         self.assertIn("failure code 253: GONE.ASC", done.stdout)
 
 
+def dat_bytes(*args, cwd=None):
+    """feston-dat with its output as bytes."""
+    return check_run(subprocess.run([FESTON_DAT] + list(args), cwd=cwd, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, timeout=60,
+                                    env=program_env(dict(os.environ, TZ="UTC"))))
+
+
+class Utf8RuleFileTest(BoardTest):
+    def test_utf8_names_become_code_page_437_and_dump_gives_them_back(self):
+        rules = ("default | Bienvenue \u2554\u2550\u2557 | WELCOME.ANS\n"
+                 "07/14 | F\u00eate nationale | F\u00c9TE.ANS\n"
+                 "12/25 | \"No\u00ebl \\x01\" | XMAS.ANS\n")
+        self.board.write("fr.rules", rules.encode("utf-8"))
+        built = dat_bytes("build", "fr.rules", "-o", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(0, built.returncode, built.stderr)
+        self.assertIn(b"FESTON.DAT: 3 records", built.stdout)
+        data = self.board.read("FESTON.DAT")
+        # The names and screen files as code page 437 bytes, which an
+        # independent codec agrees with.
+        self.assertEqual("Bienvenue \u2554\u2550\u2557".encode("cp437"), data[0:13])
+        self.assertEqual("F\u00eate nationale".encode("cp437"), data[56:56 + 14])
+        self.assertEqual("F\u00c9TE.ANS".encode("cp437"), data[56 + 30:56 + 38])
+        self.assertEqual("No\u00ebl ".encode("cp437") + b"\x01", data[112:112 + 6])
+        dumped = dat_bytes("dump", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(0, dumped.returncode, dumped.stderr)
+        text = dumped.stdout.decode("utf-8")
+        self.assertIn("| Bienvenue \u2554\u2550\u2557 | WELCOME.ANS", text)
+        self.assertIn("| F\u00eate nationale | F\u00c9TE.ANS", text)
+        self.assertIn('| "No\u00ebl \\x01" | XMAS.ANS', text)
+        self.board.write("again.rules", dumped.stdout)
+        again = dat_bytes("build", "again.rules", "-o", "AGAIN.DAT", cwd=self.board.dir)
+        self.assertEqual(0, again.returncode, again.stderr)
+        self.assertEqual(data, self.board.read("AGAIN.DAT"))
+
+    def test_a_character_code_page_437_lacks_is_an_error_of_its_line(self):
+        self.board.write("x.rules", "12/25 | Christmas | XMAS.ANS\n"
+                         "12/31 | Silvester \u20ac | NY.ANS\n".encode("utf-8"))
+        done = dat_bytes("build", "x.rules", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode)
+        self.assertIn("x.rules:2: error: name: the character U+20AC \u20ac is not in code page 437"
+                      .encode("utf-8"), done.stderr)
+        self.assertFalse(self.board.exists("FESTON.DAT"))
+
+    def test_a_code_page_437_byte_keeps_its_meaning_in_quotes_only(self):
+        self.board.write("old.rules", b'12/25 | "F\x88te" | XMAS.ANS\n')
+        done = dat_bytes("build", "old.rules", cwd=self.board.dir)
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertEqual(b"F\x88te", self.board.read("FESTON.DAT")[56:60])
+        self.board.write("old.rules", b'12/25 | F\x88te | XMAS.ANS\n')
+        done = dat_bytes("build", "old.rules", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode)
+        self.assertIn(b"old.rules:1: error: name: the byte \\x88 is not UTF-8", done.stderr)
+
+
 class DamagedDatabaseTest(BoardTest):
     """Every command on a database that is not sound: a clear word on what
     is wrong, status 1, and never a crash."""

@@ -92,7 +92,10 @@ TEST(ParseRuleLine, RefusesWhatItCannotRead) {
       {"Christmas | x | x", "unknown rule"},
       {"12/25 | This name is far too long for the field | x", "30 fit"},
       {"12/25 | x | LONGSCREEN.ANSI", "12 fit"},
-      {"12/25 | No\xC3\xABl | x", "quoted field"},
+      {"12/25 | No\xEBl | x", "the byte \\xEB is not UTF-8"},
+      {"12/25 | \"No\xC3\xAB\xEBl\" | x", "the byte \\xEB is not UTF-8"},
+      {"12/25 | 5 \xE2\x82\xAC | x", "U+20AC \xE2\x82\xAC is not in code page 437"},
+      {"12/25 | x | \xE2\x98\x83.ANS", "screen file: the character U+2603"},
       {"12/25 | \"open | x", "closing"},
       {"12/25 | \"bad \\q\" | x", "escape"},
       {"12/25 | x | x | loud", "unknown flag"},
@@ -107,6 +110,39 @@ TEST(ParseRuleLine, RefusesWhatItCannotRead) {
     SCOPED_TRACE(c.line);
     EXPECT_NE(std::string::npos, ErrorOf(c.line).find(c.expected)) << ErrorOf(c.line);
   }
+}
+
+TEST(ParseRuleLine, Utf8TextBecomesCodePage437) {
+  struct Case {
+    const char* line;
+    std::string name;  // as stored, before the padding
+  };
+  const Case kCases[] = {
+      {"12/25 | F\xC3\xAAte nationale | X.ANS", "F\x88te nationale"},
+      {"12/25 | \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Box | X.ANS", "\xC9\xCD\xBB Box"},
+      {"12/25 | \"Caf\xC3\xA9 \\\"Z\\\"\" | X.ANS", "Caf\x82 \"Z\""},
+      // A quoted byte that is not UTF-8 keeps its code page 437 meaning.
+      {"12/25 | \"F\x88te\" | X.ANS", "F\x88te"},
+      // An escape is a byte, never UTF-8.
+      {"12/25 | \"\\xC3\\xA9\" | X.ANS", "\xC3\xA9"},
+      {"12/25 | \xCE\xB1\xCF\x80\xC2\xB0 | X.ANS", "\xE0\xE3\xF8"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Field(c.name, kNameWidth), Parsed(c.line).record.name);
+  }
+  EXPECT_EQ(Field("\x9A.ANS", kScreenFileWidth),
+            Parsed("1/1 | x | \xC3\x9C.ANS").record.screen_file);
+}
+
+TEST(ParseRuleFile, ACharacterCodePage437LacksIsAnErrorOfItsLine) {
+  const RuleFile file =
+      ParseRuleFile("12/25 | No\xC3\xABl | XMAS.ANS\n12/26 | Boxing \xF0\x9F\xA5\x8A | B.ANS\n");
+  ASSERT_EQ(1u, file.lines.size());
+  ASSERT_EQ(1u, file.errors.size());
+  EXPECT_EQ(2, file.errors[0].line);
+  EXPECT_NE(std::string::npos, file.errors[0].message.find("U+1F94A \xF0\x9F\xA5\x8A"))
+      << file.errors[0].message;
 }
 
 TEST(ParseRuleFile, ReportsEachBadLineByNumberAndKeepsTheRest) {
@@ -147,6 +183,10 @@ TEST(FormatRuleLine, PlainFormsReadAsPeopleWriteThem) {
        "pool | W | W.ANS | state 5"},
       {MakeRecord("W", "W.ANS", 0, 40), RuleKind::kDefault, 0, "default | W | W.ANS"},
       {MakeRecord("", "", 0, 0, 0, 0, 0, 1), RuleKind::kUnused, 0, "unused |  | "},
+      {MakeRecord("F\x88te \xCD\xCD", "F\x88TE.ANS", 1, 7, 14), RuleKind::kFixedDate, 0,
+       "07/14 | F\xC3\xAAte \xE2\x95\x90\xE2\x95\x90 | F\xC3\xAATE.ANS"},
+      {MakeRecord("\x01\xFF|\x82", "X.ANS", 1, 7, 14), RuleKind::kFixedDate, 0,
+       "07/14 | \"\\x01\\xFF|\xC3\xA9\" | X.ANS"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
