@@ -29,8 +29,9 @@ void Fill(RunState& run, Table table) {
   std::mt19937 data(42);
   for (int n = 1; n <= kListingCapacity; ++n) {
     ListingRow& row = run.listing_keys[n];
-    row.name = "Holiday " + std::to_string(data() % 100000);
-    row.name.resize(30, ' ');
+    std::string name = "Holiday " + std::to_string(data() % 100000);
+    name.resize(kNameWidth, ' ');
+    row.name = name;
     const int day = static_cast<int>(data() % 365);
     row.date_key = table == Table::kEqualDates
                        ? "12/25"

@@ -183,7 +183,9 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
           for (int feast = first; feast < line.feast; ++feast) {
             HolidayRecord filler = PaddingRecord();
             filler.rule_type = RuleMoveableFeast;
-            filler.name.replace(0, FeastName(feast).size(), FeastName(feast));
+            std::string name(kNameWidth, ' ');
+            name.replace(0, FeastName(feast).size(), FeastName(feast));
+            filler.name = name;
             placer.PutNext(filler, 0, "the placeholder for " + std::string(FeastName(feast)));
             names += feast > first ? ", " : "";
             names += FeastName(feast);

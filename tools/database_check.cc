@@ -175,7 +175,7 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
           entry.day > GregorianDaysInMonth(year, entry.month)) {
         continue;
       }
-      on_day[{entry.month, entry.day}].push_back(std::atoi(entry.name.c_str() + 1));
+      on_day[{entry.month, entry.day}].push_back(std::atoi(entry.name.str().c_str() + 1));
     }
     for (auto& [day, records] : on_day) {
       if (records.size() >= static_cast<std::size_t>(kDayScreenCapacity)) {

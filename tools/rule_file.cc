@@ -724,11 +724,15 @@ std::optional<RuleLine> ParseRuleLine(std::string_view line, int line_number, st
   RuleLine rule;
   rule.line_number = line_number;
   rule.record = HolidayRecord{};
+  std::string name;
+  std::string screen_file;
   if (!ParseWhen(fields[0], &rule, error) ||
-      !ParseText(fields[1], kNameWidth, "name", &rule.record.name, error) ||
-      !ParseText(fields[2], kScreenFileWidth, "screen file", &rule.record.screen_file, error)) {
+      !ParseText(fields[1], kNameWidth, "name", &name, error) ||
+      !ParseText(fields[2], kScreenFileWidth, "screen file", &screen_file, error)) {
     return std::nullopt;
   }
+  rule.record.name = name;
+  rule.record.screen_file = screen_file;
   std::vector<std::string> flags;
   for (std::size_t i = 3; i < fields.size(); ++i) {
     for (std::string& word : Words(fields[i])) {

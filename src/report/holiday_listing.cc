@@ -61,7 +61,7 @@ bool IsOn(const ListingRow& row) {
 // A date is shared when the row above or below it in the listing carries the
 // same DateKey; the first row has no row above, the last none below.
 bool DateShared(const RunState& run, int q, int count) {
-  const std::string& date = run.listing_keys[q].date_key;
+  const FixedText<kDateKeyWidth>& date = run.listing_keys[q].date_key;
   return (q > 1 && run.listing_keys[q - 1].date_key == date) ||
          (q < count && run.listing_keys[q + 1].date_key == date);
 }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kByDate = 1;
 
-const std::string& Key(const ListingRow& row, int choice) {
-  return choice == kByDate ? row.date_key : row.name;
+std::string_view Key(const ListingRow& row, int choice) {
+  return choice == kByDate ? row.date_key.view() : row.name.view();
 }
 
 // Keys are code page 437 bytes: compare them as unsigned values, so that a
@@ -53,7 +53,7 @@ void SortListingKeys(RunState& run, RandomSource& random, int low, int high, int
   if (low >= high) {
     return;
   }
-  auto key = [&](int n) -> const std::string& { return Key(run.listing_keys[n], choice); };
+  auto key = [&](int n) { return Key(run.listing_keys[n], choice); };
   // Two rows are settled by one comparison, without drawing a pivot.
   if (high - low == 1) {
     if (CompareKeys(key(low), key(high)) > 0) {
@@ -64,7 +64,8 @@ void SortListingKeys(RunState& run, RandomSource& random, int low, int high, int
 
   Exchange(run, RandomBetween(random, low, high), high);
   // A copy: the rows move while the range is partitioned.
-  const std::string pivot = key(high);  // NOLINT(performance-unnecessary-copy-initialization)
+  const ListingRow pivot_row = run.listing_keys[high];
+  const std::string_view pivot = Key(pivot_row, choice);
 
   // Both scans pass over keys equal to the pivot. Continuing each scan from
   // where it stopped makes the same exchanges as starting every pass again

@@ -39,7 +39,7 @@ void PutWord(char* bytes, int offset, int value) {
 
 // A text field at its full width: a longer text is cut, a shorter one is
 // filled with NULs, as the record holds them.
-void PutText(char* bytes, int offset, int width, const std::string& text) {
+void PutText(char* bytes, int offset, int width, std::string_view text) {
   for (int i = 0; i < width; ++i) {
     bytes[offset + i] =
         i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0';
@@ -77,8 +77,8 @@ HolidayRecord RecordAt(const std::string& bytes, int number) {
 
 HolidayRecord DecodeRecord(const char* bytes) {
   HolidayRecord record;
-  record.name.assign(bytes + kNameOffset, kNameWidth);
-  record.screen_file.assign(bytes + kScreenFileOffset, kScreenFileWidth);
+  record.name = std::string_view(bytes + kNameOffset, kNameWidth);
+  record.screen_file = std::string_view(bytes + kScreenFileOffset, kScreenFileWidth);
   record.unread = Word(bytes, kUnreadOffset);
   record.state = SignedWord(bytes, kStateOffset);
   record.rule_type = SignedWord(bytes, kRuleTypeOffset);

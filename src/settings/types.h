@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "base/fixed_text.h"
+
 namespace feston {
 
 constexpr int kNameWidth = 30;
 constexpr int kScreenFileWidth = 12;
 constexpr int kRecordSize = 56;
+// Room for "MM/DD" with any 16-bit month and day, such as "0-32768/0-32768".
+constexpr int kDateKeyWidth = 15;
+// Room for the state text of any 16-bit state, such as "-32768".
+constexpr int kStateTextWidth = 6;
+
+using NameField = FixedText<kNameWidth>;
+using ScreenFileField = FixedText<kScreenFileWidth>;
 
 // Rule types of a database record; other values take no part.
 enum RuleType : int {
@@ -24,11 +33,11 @@ constexpr int kStateOn = 0;
 
 /// One 56-byte record of FESTON.DAT, decoded field by field.
 struct HolidayRecord {
-  std::string name = std::string(kNameWidth, '\0');               // offset 0, 30 bytes
-  std::string screen_file = std::string(kScreenFileWidth, '\0');  // offset 30, 12 bytes
-  std::uint16_t unread = 0;                                       // offset 42, never interpreted
-  std::int16_t state = 0;                                         // offset 44
-  std::int16_t rule_type = 0;                                     // offset 46
+  NameField name;                   // offset 0, 30 bytes
+  ScreenFileField screen_file;      // offset 30, 12 bytes
+  std::uint16_t unread = 0;         // offset 42, never interpreted
+  std::int16_t state = 0;           // offset 44
+  std::int16_t rule_type = 0;       // offset 46
   std::int16_t month = 0;           // offset 48; in record 1 also the record count
   std::int16_t day_or_weekday = 0;  // offset 50
   std::int16_t offset_or_week = 0;  // offset 52
@@ -41,16 +50,16 @@ struct HolidayRecord {
 struct HolidayEntry {
   std::int16_t month = 0;
   std::int16_t day = 0;
-  std::string name = std::string(kNameWidth, '\0');
-  std::string screen_file = std::string(kScreenFileWidth, '\0');
+  NameField name;
+  ScreenFileField screen_file;
   std::int16_t state = 0;
 };
 
 /// A screen chosen for today, or a default-pool screen. A never-filled
 /// choice holds NUL characters throughout and state 0.
 struct ScreenChoice {
-  std::string name = std::string(kNameWidth, '\0');
-  std::string screen_file = std::string(kScreenFileWidth, '\0');
+  NameField name;
+  ScreenFileField screen_file;
   std::int16_t state = 0;
 };
 
@@ -88,9 +97,9 @@ struct Settings {
 
 /// One row of the listing table: name (30 bytes), "MM/DD", state text.
 struct ListingRow {
-  std::string name;
-  std::string date_key;
-  std::string state_text;
+  NameField name;
+  FixedText<kDateKeyWidth> date_key;
+  FixedText<kStateTextWidth> state_text;
 };
 
 }  // namespace feston

@@ -88,7 +88,7 @@ void InstallScreens(RunState& run, Platform& os) {
     }
     // A screen already in the source directory is not unpacked again.
     for (int k = 1; k <= chosen; ++k) {
-      const std::string& field = run.day_screens[k].screen_file;
+      const ScreenFileField& field = run.day_screens[k].screen_file;
       if (names_a_file(k) && FileIsPresent(os, source + field) == 0) {
         os.shell.RunCommand("PKUNZIP -en " + archive + " " + field + " " + source);
       }
@@ -100,7 +100,7 @@ void InstallScreens(RunState& run, Platform& os) {
     const int h = run.slot_index;
     const ScreenChoice& slot = run.day_screens[h];
     if (slot.state == kStateOn && names_a_file(h)) {
-      const std::string& field = slot.screen_file;
+      const ScreenFileField& field = slot.screen_file;
       if (FileIsPresent(os, source + field) == 0) {
         Raise(ErrSourceMissing);
       }
@@ -131,7 +131,7 @@ void InstallScreens(RunState& run, Platform& os) {
     ZipArchive archive;
     const bool readable = archive.Open(ReadWholeFile(os.files, source + settings.archive_name));
     for (int k = 1; k <= chosen; ++k) {
-      const std::string& field = run.day_screens[k].screen_file;
+      const ScreenFileField& field = run.day_screens[k].screen_file;
       if (names_a_file(k) && readable && archive.Find(FieldName(field)) >= 0) {
         os.shell.RunCommand("del " + source + field);
       }

@@ -1,6 +1,7 @@
 #include "swap/screen_selection.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "settings/config_file.h"
 
@@ -45,7 +46,7 @@ int AdvanceRotation(float& last, int pool_count) {
   return NearestEven(last);
 }
 
-void ShowLabelled(Platform& os, int row, const char* label, const std::string& value) {
+void ShowLabelled(Platform& os, int row, const char* label, std::string_view value) {
   os.console.MoveCursor(row, kDisplayColumn);
   os.console.SetColour(kLabelColour, 0);
   os.console.PrintText(label, Ending::kNone);

@@ -57,7 +57,7 @@ class SortListingKeysTest : public ::testing::Test {
     std::vector<std::string> keys;
     for (int n = 1; n <= count; ++n) {
       const ListingRow& row = run->listing_keys[n];
-      keys.push_back(choice == kByDate ? row.date_key : row.name);
+      keys.emplace_back(choice == kByDate ? row.date_key.view() : row.name.view());
     }
     return keys;
   }
@@ -194,7 +194,7 @@ TEST_F(SortListingKeysTest, Table) {
     SortListingKeys(*run, random, 1, count, c.choice);
     std::vector<std::string> tags;
     for (int n = 1; n <= count; ++n) {
-      tags.push_back(run->listing_keys[n].state_text);
+      tags.push_back(run->listing_keys[n].state_text.str());
     }
     EXPECT_EQ(c.expected_tags, tags) << Rows(*run, count);
     EXPECT_EQ(c.expected_draws, random.draws);
@@ -228,9 +228,11 @@ TEST_F(SortListingKeysTest, KeyOrderMatchesStdSort) {
     for (int n = 0; n < size; ++n) {
       ListingRow row;
       const int length = static_cast<int>(data() % 4);
+      std::string name;
       for (int k = 0; k < length; ++k) {
-        row.name += alphabet[data() % alphabet.size()];
+        name += alphabet[data() % alphabet.size()];
       }
+      row.name = name;
       row.date_key = std::to_string(data() % 3) + "/" + std::to_string(data() % 2);
       row.state_text = std::to_string(n);
       rows.push_back(row);
@@ -304,7 +306,7 @@ TEST_F(SortListingKeysTest, SurvivesAFullTableOfEqualKeys) {
   for (int n = 1; n <= kListingCapacity; ++n) {
     EXPECT_EQ("12/25", run->listing_keys[n].date_key);
     EXPECT_EQ("Holiday " + run->listing_keys[n].state_text, run->listing_keys[n].name);
-    tags.push_back(std::stoi(run->listing_keys[n].state_text));
+    tags.push_back(std::stoi(run->listing_keys[n].state_text.str()));
   }
   std::sort(tags.begin(), tags.end());
   for (int n = 1; n <= kListingCapacity; ++n) {

@@ -72,7 +72,9 @@ class LoadDatabaseTest : public PlatformTest {
     }
     return list;
   }
-  std::string Name(int n) const { return run->record_table[static_cast<std::size_t>(n)].name; }
+  std::string Name(int n) const {
+    return run->record_table[static_cast<std::size_t>(n)].name.str();
+  }
   bool Empty(int n) const {
     return Bytes(run->record_table[static_cast<std::size_t>(n)]) == Bytes(HolidayRecord{});
   }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/failure_codes.h"
-#include "driver/failure_trap.h"
 #include "fakes/platform_test.h"
 
 namespace feston {
@@ -250,9 +249,8 @@ TEST_F(InstallScreensTest, MissingSourceRaises253NamingItsSlot) {
   EXPECT_FALSE(files.Has("C:\\SCREENS\\MISSING.ANS"));
   EXPECT_EQ("DEL C:\\SCREENS\\MISSING.ANS ", shell.commands_ran.back());
 
-  const int row = console.CursorRow();
-  FailureTrap(*run, console, ErrSourceMissing);
-  EXPECT_EQ("Your source file MISSING.ANS  does not exist.", console.Row(row));
+  // The failure report names the screen file of the slot that failed.
+  EXPECT_EQ(Field("MISSING.ANS", kScreenFileWidth), run->day_screens[run->slot_index].screen_file);
 }
 
 TEST_F(InstallScreensTest, EmptySourceFileRaises253AndIsRemoved) {

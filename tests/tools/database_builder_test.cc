@@ -21,8 +21,8 @@ const HolidayRecord& At(const BuiltDatabase& built, int position) {
   return built.records.at(static_cast<std::size_t>(position - 1));
 }
 
-std::string Trimmed(const std::string& field) {
-  return field.substr(0, field.find_last_not_of(' ') + 1);
+std::string Trimmed(std::string_view field) {
+  return std::string(field.substr(0, field.find_last_not_of(' ') + 1));
 }
 
 bool Mentions(const std::vector<Diagnostic>& list, std::string_view text) {
