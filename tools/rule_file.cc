@@ -762,7 +762,7 @@ RuleFile ParseRuleFile(std::string_view text) {
     std::string error;
     std::optional<RuleLine> rule = ParseRuleLine(line, line_number, &error);
     if (rule) {
-      file.lines.push_back(std::move(*rule));
+      file.lines.push_back(*rule);
     } else if (!error.empty()) {
       file.errors.push_back({line_number, error});
     }
