@@ -10,9 +10,13 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-void* Allocate(std::size_t size) {
+void* CountedMalloc(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size) {
+  if (void* block = CountedMalloc(size)) {
     return block;
   }
   throw std::bad_alloc();
@@ -20,11 +24,19 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
+// Every form that the plain delete frees is replaced, so that no block from
+// the library's own new reaches free here.
 void* operator new(std::size_t size) {
   return Allocate(size);
 }
 void* operator new[](std::size_t size) {
   return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedMalloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedMalloc(size);
 }
 void operator delete(void* block) noexcept {
   std::free(block);
@@ -36,6 +48,12 @@ void operator delete(void* block, std::size_t) noexcept {
   std::free(block);
 }
 void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
   std::free(block);
 }
 
