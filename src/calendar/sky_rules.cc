@@ -19,7 +19,7 @@ struct YearSpan {
 };
 
 int YearOfDay(std::int64_t day) {
-  int year = static_cast<int>(day / 365.2425) + 1;
+  int year = static_cast<int>(static_cast<double>(day) / 365.2425) + 1;
   while (GregorianDayNumber(year, 1, 1) > day) {
     --year;
   }
