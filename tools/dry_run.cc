@@ -154,6 +154,24 @@ void OverlayFileSystem::Remove(std::string_view name) {
   entry->serial = ++serial_;
 }
 
+void OverlayFileSystem::RemoveQuietly(std::string_view name) noexcept {
+  // Only what is in memory can need cleaning up: the run's own new files.
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end() && it->second.bytes) {
+    it->second.bytes.reset();
+    it->second.serial = ++serial_;
+  }
+}
+
+void OverlayFileSystem::CheckWritable(std::string_view name) {
+  // A file the run already holds in memory can be written; else the disk
+  // says whether it could be, changing nothing.
+  auto it = entries_.find(Key(name));
+  if (it == entries_.end()) {
+    disk_.CheckWritable(name);
+  }
+}
+
 void OverlayFileSystem::Replace(std::string_view from, std::string_view to) {
   Entry* source = Find(from);
   if (source == nullptr) {
@@ -202,6 +220,9 @@ std::unique_ptr<File> EmptyDisk::CreateTemporary(std::string_view, std::string*)
 void EmptyDisk::Remove(std::string_view) {
   Raise(ErrFileNotFound);
 }
+// The overlay above an empty disk keeps every write in memory, so every
+// name can be written.
+void EmptyDisk::CheckWritable(std::string_view) {}
 void EmptyDisk::Replace(std::string_view, std::string_view) {
   Raise(ErrFileNotFound);
 }

@@ -38,6 +38,8 @@ class OverlayFileSystem : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;
+  void RemoveQuietly(std::string_view name) noexcept override;
+  void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
 
@@ -67,6 +69,8 @@ class EmptyDisk : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;
+  void RemoveQuietly(std::string_view) noexcept override {}
+  void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view) override { return false; }
 };

@@ -5,8 +5,8 @@
 #include "base/failure.h"
 #include "base/failure_codes.h"
 #include "base/text.h"
-#include "platform/zip_archive.h"
-#include "platform/zip_library.h"
+#include "platform/file_copy.h"
+#include "platform/member_extract.h"
 
 namespace feston {
 
@@ -33,26 +33,23 @@ std::string FailureWords(int code) {
   }
 }
 
-// Writes `bytes` to a new file beside `target` and moves it over the target,
-// so that a board never reads a half-written screen.
-void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes) {
-  std::string temp_name;
-  std::unique_ptr<File> temp = files.CreateTemporary(target, &temp_name);
-  try {
-    temp->Write(bytes);
-    temp->Close();
-    temp.reset();
-    files.Replace(temp_name, target);
-  } catch (const Failure&) {
-    // The target is untouched; take the partial copy away, and report the
-    // failure that stopped the copy rather than any trouble removing it.
-    temp.reset();
-    try {
-      files.Remove(temp_name);
-    } catch (const Failure&) {
-    }
-    throw;
+// The rest of a command line after its first word, as one name: leading
+// blanks skipped, cut at its first NUL (a name ends there), trailing blanks
+// dropped. A name may hold blanks of its own.
+std::string RestOfLine(std::string_view command_line) {
+  std::size_t start = command_line.find_first_not_of(" \t");
+  start = command_line.find_first_of(" \t", start == std::string_view::npos ? 0 : start);
+  if (start == std::string_view::npos) {
+    return "";
   }
+  std::string_view rest = command_line.substr(start);
+  rest = rest.substr(0, rest.find('\0'));
+  const std::size_t first = rest.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return "";
+  }
+  const std::size_t last = rest.find_last_not_of(" \t");
+  return std::string(rest.substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -93,7 +90,7 @@ void BuiltinShell::RunCommand(std::string_view command_line) {
   // The interpreter's failures are its own: it reports them and the run goes on.
   try {
     if (verb == "DEL") {
-      Delete(words);
+      Delete(RestOfLine(command_line));
     } else if (verb == "COPY") {
       Copy(words);
     } else if (verb == "PKUNZIP") {
@@ -106,16 +103,16 @@ void BuiltinShell::RunCommand(std::string_view command_line) {
   }
 }
 
-void BuiltinShell::Delete(const std::vector<std::string>& words) {
-  if (words.size() != 2) {
-    Say(words.size() < 2 ? "Required parameter missing" : "Too many parameters");
+void BuiltinShell::Delete(const std::string& name) {
+  if (name.empty()) {
+    Say("Required parameter missing");
     return;
   }
-  if (!files_.Exists(words[1])) {
+  if (!files_.Exists(name)) {
     Say("File not found");
     return;
   }
-  files_.Remove(words[1]);
+  files_.Remove(name);
 }
 
 void BuiltinShell::Copy(const std::vector<std::string>& words) {
@@ -128,7 +125,7 @@ void BuiltinShell::Copy(const std::vector<std::string>& words) {
     Say("        0 file(s) copied");
     return;
   }
-  WriteReplacing(files_, words[2], ReadWholeFile(files_, words[1]));
+  CopyFile(files_, words[1], words[2]);
   Say("        1 file(s) copied");
 }
 
@@ -138,45 +135,7 @@ void BuiltinShell::Unzip(const std::vector<std::string>& words) {
     Say("PKUNZIP: usage: PKUNZIP -en archive member directory");
     return;
   }
-  const std::string& archive_name = words[2];
-  const std::string& member = words[3];
-  std::string directory = words[4];
-  // The member is written under the name given; a name with a directory in
-  // it could land outside the target directory.
-  if (member.find_first_of("/\\:") != std::string::npos || member == "." || member == "..") {
-    Say("PKUNZIP: (E) bad file name: " + member);
-    return;
-  }
-  if (!files_.Exists(archive_name)) {
-    Say("PKUNZIP: (E) archive not found: " + archive_name);
-    return;
-  }
-  ZipArchive archive;
-  if (!archive.Open(ReadWholeFile(files_, archive_name))) {
-    if (!archive.LoadFailure().empty()) {
-      Say("PKUNZIP: (E) cannot load " + std::string(kZipLibraryName) + ": " +
-          archive.LoadFailure());
-    } else {
-      Say("PKUNZIP: (E) not a zip archive: " + archive_name);
-    }
-    return;
-  }
-  const long found = archive.Find(member);
-  if (found < 0) {
-    Say("PKUNZIP: (W) no file(s) found: " + member);
-    return;
-  }
-  std::string content;
-  if (!archive.Read(found, &content)) {
-    Say("PKUNZIP: (E) damaged member: " + member);
-    return;
-  }
-
-  if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') {
-    directory += '\\';
-  }
-  WriteReplacing(files_, directory + member, content);
-  Say("  Inflating: " + member);
+  Say(ExtractMember(files_, words[2], words[3], words[4]).line);
 }
 
 }  // namespace feston

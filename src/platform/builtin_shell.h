@@ -1,5 +1,7 @@
 // The built-in command interpreter: DEL, COPY and PKUNZIP -en, done through
 // the FileSystem interface, so it works on the real disk and on the fake.
+// DEL takes the whole rest of its line as one name, so names with blanks
+// can be deleted; COPY and PKUNZIP take words.
 // No other program is ever started. Tested by tests/platform/builtin_shell_test.cc.
 #pragma once
 
@@ -23,7 +25,7 @@ class BuiltinShell : public CommandShell {
   void RunCommand(std::string_view command_line) override;
 
  private:
-  void Delete(const std::vector<std::string>& words);
+  void Delete(const std::string& name);
   void Copy(const std::vector<std::string>& words);
   void Unzip(const std::vector<std::string>& words);
   void Say(std::string_view line);

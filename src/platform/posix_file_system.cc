@@ -336,6 +336,44 @@ void PosixFileSystem::Remove(std::string_view name) {
   }
 }
 
+void PosixFileSystem::RemoveQuietly(std::string_view name) noexcept {
+  HostName host;
+  struct stat info;
+  if (ResolveName(name, &host) == 0 && lstat(host.path.c_str(), &info) == 0 &&
+      !S_ISDIR(info.st_mode)) {
+    (void)unlink(host.path.c_str());
+  }
+}
+
+void PosixFileSystem::CheckWritable(std::string_view name) {
+  const HostName host = Resolve(name);
+  struct stat info;
+  if (stat(host.path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      Raise(ErrAccessDenied);
+    }
+    // Without O_CREAT and O_TRUNC the open changes nothing; O_NONBLOCK keeps
+    // a FIFO without a reader from holding the run up.
+    const int fd = open(host.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      Raise(MissingFailure(errno, OpenMode::kAppend, host));
+    }
+    close(fd);
+    return;
+  }
+  if (errno != ENOENT) {
+    Raise(MissingFailure(errno, OpenMode::kAppend, host));
+  }
+  const std::string directory = host.directory.empty() ? "." : host.directory;
+  if (!IsDirectory(directory)) {
+    Raise(ErrPathNotFound);
+  }
+  // The effective ids decide, as they do for the open that creates the file.
+  if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    Raise(WriteFailure(errno));
+  }
+}
+
 void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   const HostName source = Resolve(from);
   const HostName target = Resolve(to);

@@ -25,6 +25,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;
+  void RemoveQuietly(std::string_view name) noexcept override;
+  void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
 };

@@ -95,6 +95,17 @@ class FileSystem {
   virtual std::unique_ptr<File> CreateTemporary(std::string_view beside,
                                                 std::string* temp_name) = 0;
   virtual void Remove(std::string_view name) = 0;
+  /// Removes the file `name` when it can, and says nothing when it cannot.
+  /// It cleans up after a failure while that failure is on its way out, and
+  /// so must not raise: a second failure would end the program instead of
+  /// reporting the first, which is the one the operator needs to see.
+  virtual void RemoveQuietly(std::string_view name) noexcept = 0;
+  /// Raises what opening `name` for appending would raise (a missing
+  /// directory, a read-only file, a directory in the way, a bad name or
+  /// drive), without creating, changing or removing anything: an existing
+  /// file is opened for writing without being emptied, and for an absent one
+  /// its directory must exist and take new files.
+  virtual void CheckWritable(std::string_view name) = 0;
   /// Moves `from` over `to` in one step; `to` keeps its permission bits when
   /// it existed.
   virtual void Replace(std::string_view from, std::string_view to) = 0;

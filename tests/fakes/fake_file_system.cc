@@ -181,6 +181,23 @@ void FakeFileSystem::Remove(std::string_view name) {
   entries_.erase(it);
 }
 
+void FakeFileSystem::RemoveQuietly(std::string_view name) noexcept {
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end() && !it->second.read_only && failing_.count(it->first) == 0) {
+    removed.push_back(std::string(name));
+    entries_.erase(it);
+  }
+}
+
+void FakeFileSystem::CheckWritable(std::string_view name) {
+  checked.push_back(std::string(name));
+  Check(name);
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end() && it->second.read_only) {
+    Raise(ErrAccessDenied);
+  }
+}
+
 void FakeFileSystem::Replace(std::string_view from, std::string_view to) {
   Check(from);
   Check(to);

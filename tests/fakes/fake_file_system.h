@@ -43,11 +43,14 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> opened;   // "R name", "W name", "A name"
   std::vector<std::string> removed;  // names as given
   std::vector<std::string> created;  // names as given, for files that did not exist
+  std::vector<std::string> checked;  // names given to CheckWritable
 
   // FileSystem.
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;
+  void RemoveQuietly(std::string_view name) noexcept override;
+  void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@ class FakeShell : public CommandShell {
   FakeShell(FileSystem& files, TextConsole& console) : real_(files, console) {}
   void RunCommand(std::string_view command_line) override {
     commands_ran.emplace_back(command_line);
+    if (before_each) {
+      before_each(command_line);
+    }
     real_.RunCommand(command_line);
   }
   std::vector<std::string> commands_ran;
+  /// Called with each command before it runs, to look at the files then.
+  std::function<void(std::string_view)> before_each;
 
  private:
   BuiltinShell real_;

@@ -234,7 +234,9 @@ TEST_F(BuiltinShellTest, OtherCommandsAreRefused) {
       {"ECHO Y | DEL A.ANS", "Bad command or file name"},
       {"DELTREE A.ANS", "Bad command or file name"},
       {"DEL", "Required parameter missing"},
-      {"DEL A.ANS B.ANS", "Too many parameters"},
+      {"DEL   ", "Required parameter missing"},
+      // The rest of the line is one name, and there is no such file.
+      {"DEL A.ANS B.ANS", "File not found"},
       {"COPY A.ANS", "Required parameter missing"},
       {"COPY A.ANS B.ANS C.ANS", "Too many parameters"},
   };
@@ -243,6 +245,28 @@ TEST_F(BuiltinShellTest, OtherCommandsAreRefused) {
   }
   EXPECT_EQ((Names{"A.ANS", "B.ANS"}), files.Names());
   EXPECT_EQ("b", files.Content("B.ANS"));
+}
+
+TEST_F(BuiltinShellTest, DelTakesTheRestOfTheLineAsOneName) {
+  struct Case {
+    std::string command;
+    const char* removed;
+  };
+  const Case kCases[] = {
+      {"DEL MY SCREENS\\XMAS DAY.ANS", "MY SCREENS\\XMAS DAY.ANS"},
+      {"del   MY SCREENS\\XMAS DAY.ANS    ", "MY SCREENS\\XMAS DAY.ANS"},
+      {"DEL\tMY SCREENS\\XMAS DAY.ANS\t ", "MY SCREENS\\XMAS DAY.ANS"},
+      {std::string("DEL MY SCREENS\\XMAS DAY.ANS\0\0junk", 33), "MY SCREENS\\XMAS DAY.ANS"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.command);
+    files = FakeFileSystem();
+    files.Add("MY SCREENS\\XMAS DAY.ANS", "x");
+    files.Add("MY SCREENS\\XMAS", "x");
+    shell.RunCommand(c.command);
+    EXPECT_EQ((std::vector<std::string>{c.removed}), files.removed);
+    EXPECT_TRUE(files.Has("MY SCREENS\\XMAS"));
+  }
 }
 
 TEST_F(BuiltinShellTest, BlankCommandDoesNothing) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/failure.h"
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
@@ -328,6 +329,79 @@ TEST_F(PosixFileSystemTest, ExistsIsTrueForPlainFilesOnlyAndLeavesNothingBehind)
   EXPECT_FALSE(files.Exists(dir.Dos("ABSENT.TXT")));
   EXPECT_FALSE(files.Exists(dir.Dos("NODIR\\ABSENT.TXT")));
   EXPECT_EQ((std::vector<std::string>{"Folder", "Here.Txt"}), dir.Entries());
+}
+
+// The code a probe's append open would raise for `name`, or 0.
+int AppendFailure(FileSystem& files, const std::string& name) {
+  try {
+    files.Open(name, OpenMode::kAppend)->Close();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+int CheckFailure(FileSystem& files, const std::string& name) {
+  try {
+    files.CheckWritable(name);
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+// The append open of the probe is the oracle: the check raises what it
+// raises, and leaves the directory exactly as it was.
+TEST_F(PosixFileSystemTest, CheckWritableRaisesWhatTheAppendOpenWouldAndChangesNothing) {
+  dir.MakeDirectory("Screens");
+  dir.Write("plain.txt", "x");
+  dir.Write("Screens/Old.Ans", "old");
+  const std::string kNames[] = {
+      dir.Dos("SCREENS\\OLD.ANS"),
+      dir.Dos("SCREENS\\NEW.ANS"),
+      dir.Dos("NODIR\\NEW.ANS"),
+      dir.Dos("PLAIN.TXT\\F"),
+      dir.Dos("SCREENS"),
+      dir.Dos(std::string(300, 'N')),
+      "Q:\\NEW.ANS",
+      dir.Dos("SCREENS\\"),
+  };
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const int checked = CheckFailure(files, name);
+    EXPECT_EQ((std::vector<std::string>{"Old.Ans"}), dir.Entries("Screens"));
+    EXPECT_EQ("old", dir.Read("Screens/Old.Ans"));
+    EXPECT_EQ(AppendFailure(files, name), checked);
+    files.RemoveQuietly(dir.Dos("SCREENS\\NEW.ANS"));
+  }
+}
+
+// Root may write anything, so these run as an unprivileged user.
+TEST_F(PosixFileSystemTest, CheckWritableRefusesReadOnlyFilesAndDirectories) {
+  const TempDir shared(TempDir::Reach::kOthers);
+  shared.MakeDirectory("locked");
+  shared.Write("LOCKED.INI", "x");
+  chmod(shared.Host("LOCKED.INI").c_str(), 0444);
+  chmod(shared.Host("locked").c_str(), 0555);
+  for (const char* name : {"LOCKED.INI", "LOCKED\\NEW.ANS"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrAccessDenied, RunUnprivileged(shared.Host("LOCKED.INI"),
+                                               [&] { files.CheckWritable(shared.Dos(name)); }));
+  }
+  EXPECT_EQ("x", shared.Read("LOCKED.INI"));
+  EXPECT_TRUE(shared.Entries("locked").empty());
+}
+
+TEST_F(PosixFileSystemTest, RemoveQuietlyRemovesPlainFilesAndNeverRaises) {
+  dir.Write("Old.Ans", "x");
+  dir.MakeDirectory("Keep");
+  files.RemoveQuietly(dir.Dos("OLD.ANS"));
+  files.RemoveQuietly(dir.Dos("OLD.ANS"));
+  files.RemoveQuietly(dir.Dos("NODIR\\OLD.ANS"));
+  files.RemoveQuietly(dir.Dos("KEEP"));
+  files.RemoveQuietly("Q:\\X");
+  files.RemoveQuietly("");
+  EXPECT_EQ(std::vector<std::string>{"Keep"}, dir.Entries());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "platform/file_copy.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/zip_archive.h"
+
+namespace feston {
+
+ScratchFiles::~ScratchFiles() {
+  for (const std::string& name : names_) {
+    files_.RemoveQuietly(name);
+  }
+}
+
+const std::string& ScratchFiles::Hold(std::string name) {
+  names_.push_back(std::move(name));
+  return names_.back();
+}
+
+void ScratchFiles::Release(std::string_view name) {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  if (it != names_.end()) {
+    names_.erase(it);
+  }
+}
+
+std::string WriteTemporary(FileSystem& files, std::string_view beside, std::string_view bytes) {
+  // Declared before the file, so the file is closed before it is removed.
+  ScratchFiles partial(files);
+  std::string temp_name;
+  std::unique_ptr<File> temp = files.CreateTemporary(beside, &temp_name);
+  partial.Hold(temp_name);
+  temp->Write(bytes);
+  temp->Close();
+  partial.Release(temp_name);
+  return temp_name;
+}
+
+void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes) {
+  ScratchFiles written(files);
+  const std::string& temp_name = written.Hold(WriteTemporary(files, target, bytes));
+  files.Replace(temp_name, target);
+  written.Release(temp_name);
+}
+
+void CopyFile(FileSystem& files, std::string_view from, std::string_view to) {
+  WriteReplacing(files, to, ReadWholeFile(files, from));
+}
+
+}  // namespace feston

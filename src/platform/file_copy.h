@@ -1,0 +1,48 @@
+// Writing a file whole or not at all: new bytes go to a temporary file beside
+// the target, which then moves over it in one step, and files made on the way
+// to a change go again when the change is given up. The interpreter's COPY
+// and PKUNZIP and the screen installation use it.
+// Tested by tests/platform/file_copy_test.cc.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace feston {
+
+/// Names of files made on the way to a change. Whatever is still held when
+/// the object goes is removed (quietly: it may be going because of a failure
+/// that is on its way to the report).
+class ScratchFiles {
+ public:
+  explicit ScratchFiles(FileSystem& files) : files_(files) {}
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  ~ScratchFiles();
+
+  /// Takes `name` into care; returns it.
+  const std::string& Hold(std::string name);
+  /// Lets `name` go without removing it (it has moved into place).
+  void Release(std::string_view name);
+
+ private:
+  FileSystem& files_;
+  std::vector<std::string> names_;
+};
+
+/// Writes `bytes` to a new temporary file in the directory of `beside` and
+/// returns its name. A failure (61 for a full disk, 75, 57 ...) removes the
+/// partial file and raises.
+std::string WriteTemporary(FileSystem& files, std::string_view beside, std::string_view bytes);
+
+/// Writes `bytes` over `target` through a temporary file, so the target is
+/// either left as it was or replaced whole. Raises what the writing raises.
+void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes);
+
+/// Copies the file `from` over the file `to`, whole or not at all.
+void CopyFile(FileSystem& files, std::string_view from, std::string_view to);
+
+}  // namespace feston

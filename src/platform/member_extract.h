@@ -1,0 +1,28 @@
+// Unpacking one named member of a zip archive into a directory, as the
+// extractor PKUNZIP -en does. The interpreter's PKUNZIP and the screen
+// installation use it. Tested by tests/platform/member_extract_test.cc.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace feston {
+
+/// What an extraction did, and the line the extractor shows for it.
+struct Extraction {
+  bool unpacked = false;
+  /// "  Inflating: X" when it was unpacked, else why not, e.g.
+  /// "PKUNZIP: (W) no file(s) found: X".
+  std::string line;
+};
+
+/// Unpacks `member` of the zip archive `archive_name` into `directory` under
+/// the name `member`, whole or not at all. An archive that is missing or no
+/// zip, a member it lacks or a damaged one unpack nothing, and the result
+/// says so; a failure of the file layer (61 no space, 75, 57 ...) raises.
+Extraction ExtractMember(FileSystem& files, std::string_view archive_name, std::string_view member,
+                         std::string_view directory);
+
+}  // namespace feston
