@@ -160,8 +160,7 @@ def after_banner(*rows, screen=None):
     return [row.rstrip() for row in rows]
 
 
-# The old targets go before the archive is even looked at, as they always do.
-TARGETS_DELETED = {"bbs/WELCOME.ANS": None, "bbs/WELCOME.ASC": None}
+# A good run announces the old targets gone; a failing one keeps them.
 DELETED = ["Deleted old file.", "Deleted old file."]
 
 
@@ -196,6 +195,43 @@ def bad_screen(screen_file):
         good_board(board, dat=default_record(2) + christmas(screen_file))
         board.zip("screens/HOLIDAY.ZIP", dict(ZIP_MEMBERS, **{"X.ANS": b"from the archive"}))
     return setup
+
+
+def no_archive(board):
+    good_board(board)
+    os.remove(board.path("screens/HOLIDAY.ZIP"))
+
+
+def screen_not_archived(board):
+    good_board(board)
+    board.zip("screens/HOLIDAY.ZIP", {"DEFAULT.ANS": DEFAULT_ANSI})
+
+
+def unknown_extension(board):
+    good_board(board, dat=default_record(2) + christmas("XMAS.TXT"))
+    board.zip("screens/HOLIDAY.ZIP", {"XMAS.TXT": b"plain text"})
+
+
+def owned_by_the_runner(board):
+    """Gives the board to the user an unprivileged case runs as, so that
+    only what the case makes read-only is refused."""
+    if os.geteuid() != 0:
+        return
+    for root, dirs, files in os.walk(board.dir):
+        for name in [root] + [os.path.join(root, entry) for entry in dirs + files]:
+            os.chown(name, NOBODY, NOBODY)
+
+
+def read_only_target(board):
+    good_board(board)
+    owned_by_the_runner(board)
+    os.chmod(board.path("bbs/WELCOME.ASC"), 0o444)
+
+
+def read_only_target_directory(board):
+    good_board(board)
+    owned_by_the_runner(board)
+    os.chmod(board.path("bbs"), 0o555)
 
 
 def not_a_zip(board):
@@ -248,15 +284,33 @@ CASES = [
     # Paths and the archive
     Case("SOURCEPATH that does not exist",
          lambda board: good_board(board, ini=ini_text(SOURCEPATH="nowhere")), 76,
-         after_banner(*DELETED, *report(76), screen="XMAS.ANS"), first_row=7,
-         changes=TARGETS_DELETED),
+         after_banner(*report(76), screen="XMAS.ANS"), first_row=7),
     Case("an archive that is not a zip: nothing unpacked, then the screen is missing",
          not_a_zip, 253,
-         [DELETED[0], beside(DELETED[1], "Holiday: Christmas"),
-          # Written over the screen file line, which is longer: its end stays.
-          "PKUNZIP: (E) not a zip archive: screens\\HOLIDAY.ZIPS.ANS"] +
-         report(253, "Your source file XMAS.ANS     does not exist."), first_row=7,
-         changes=TARGETS_DELETED),
+         ["PKUNZIP: (E) not a zip archive: screens\\HOLIDAY.ZIP",
+          # Written over the holiday line, which is longer: its end stays.
+          "Your source file XMAS.ANS     does not exist.y: Christmas",
+          beside("Error!!!!", "Screen:  XMAS.ANS"), " 253"], first_row=7),
+    # Failures of the installation itself: the old screens stay, and nothing
+    # unpacked or half-copied is left behind.
+    Case("TARGETPATH that does not exist",
+         lambda board: good_board(board, ini=ini_text(TARGETPATH="nowhere")), 76,
+         after_banner(*report(76), screen="XMAS.ANS"), first_row=7),
+    Case("an archive that does not exist", no_archive, 248,
+         after_banner(*report(248, "Archive file does not exist.  Aborted!"), screen="XMAS.ANS"),
+         first_row=7),
+    Case("a screen the archive does not hold", screen_not_archived, 253,
+         ["PKUNZIP: (W) no file(s) found: XMAS.ANS",
+          "Your source file XMAS.ANS     does not exist.y: Christmas",
+          beside("Error!!!!", "Screen:  XMAS.ANS"), " 253"], first_row=7),
+    Case("a screen with neither extension, unpacked and removed again", unknown_extension, 252,
+         ["  Inflating: XMAS.TXT", beside("Error, nothing was copied.", "Holiday: Christmas"),
+          beside("Error!!!!", "Screen:  XMAS.TXT"), " 252"], first_row=7),
+    Case("a read-only old target", read_only_target, 75,
+         after_banner(*report(75), screen="XMAS.ANS"), first_row=7, unprivileged=True),
+    Case("a target directory that takes no new file", read_only_target_directory, 75,
+         ["  Inflating: XMAS.ANS", beside("Error!!!!", "Holiday: Christmas"),
+          beside(" 75", "Screen:  XMAS.ANS")], first_row=7, unprivileged=True),
     # Screen file fields that are no plain file name: refused before anything
     # is deleted, unpacked or copied. The console shows code page 437.
     Case("screen file climbing out with ../", bad_screen("../../X.ANS"), 64,

@@ -132,7 +132,7 @@ class DryRunTest(BoardTest):
         christmas = dat("day", "12/25/2026", cwd=self.board.dir)
         self.assertEqual(0, christmas.returncode, christmas.stdout + christmas.stderr)
         self.assertIn("Christmas", christmas.stdout)
-        self.assertIn("COPY screens\\XMAS.ASC", christmas.stdout)
+        self.assertIn("bbs\\WELCOME.asc  written, 17 bytes", christmas.stdout)
         other = dat("day", "06/02/2026", cwd=self.board.dir)
         self.assertEqual(0, other.returncode, other.stdout + other.stderr)
         self.assertIn("LAST= 1", other.stdout)
@@ -144,6 +144,7 @@ class DryRunTest(BoardTest):
     def test_day_reports_the_failure_a_run_would_meet(self):
         self.board.ini(CRLF_INI)
         self.board.dat([with_count(record("Welcome", "GONE.ASC", 0), 1)])
+        self.board.mkdir("bbs")
         done = dat("day", "06/02/2026", cwd=self.board.dir)
         self.assertEqual(1, done.returncode)
         self.assertIn("failure code 253: GONE.ASC", done.stdout)

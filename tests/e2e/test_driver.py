@@ -118,24 +118,25 @@ class NoProcessStarted(BoardTest):
         self.assertTrue(calls[0].rstrip().endswith("= 0"), calls[0])
         return completed.returncode
 
-    def assert_installed(self, screen):
-        """The run did the whole swap: old screens deleted, `screen` unpacked,
-        copied over LOGON and its unpacked copy deleted again."""
+    def assert_installed(self, screen, plain):
+        """The run did the whole swap: old screens deleted, `screen` and its
+        ASCII variant `plain` unpacked, copied over LOGON and their unpacked
+        copies deleted again."""
         self.assertEqual(["LOGON.ANS", "LOGON.ASC"], self.board.listing("Display"))
         self.assertEqual(screen, self.board.read("Display/LOGON.ANS"))
-        self.assertEqual(b"", self.board.read("Display/LOGON.ASC"))
+        self.assertEqual(plain, self.board.read("Display/LOGON.ASC"))
         self.assertEqual(["SCREENS.ZIP"], self.board.listing("Screens"))
 
     def test_swap_run_with_archive_starts_no_process(self):
         self.assertEqual(0, self.assert_only_the_binary_ran())
-        self.assert_installed(b"\x1b[32mChristmas\r\n")
+        self.assert_installed(b"\x1b[32mChristmas\r\n", b"Christmas\r\n")
 
     def test_rotating_swap_run_starts_no_process(self):
         # A plain day with SEQUENCE=2 also rewrites FESTON.INI.
         ini = self.board.read("FESTON.INI").replace(b"SEQUENCE=0", b"SEQUENCE=2")
         self.board.write("FESTON.INI", ini)
         self.assertEqual(0, self.assert_only_the_binary_ran(date="2026-07-01 12:00:00"))
-        self.assert_installed(b"\x1b[37mWelcome\r\n")
+        self.assert_installed(b"\x1b[37mWelcome\r\n", b"Welcome\r\n")
         self.assertEqual(ini.replace(b"LAST=0", b"LAST= 1"), self.board.read("FESTON.INI"))
 
     def test_listing_run_starts_no_process(self):

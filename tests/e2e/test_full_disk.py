@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import FESTON_BIN, check_run, libfaketime, program_env, record, with_count  # noqa: E402
@@ -78,16 +79,18 @@ class FullDiskTest(unittest.TestCase):
         with open(path, "wb") as f:
             f.write(data)
 
-    def run_on_tmpfs(self, free_pages):
-        """Runs on the board copied to a tmpfs with `free_pages` left (-1: not
-        filled); returns the status, the output and the board afterwards."""
+    def run_on_tmpfs(self, free_pages, board=None):
+        """Runs on the board (self.board, or `board`) copied to a tmpfs with
+        `free_pages` left (-1: not filled); returns the status, the output
+        and the board afterwards."""
         namespace = namespace_command()
         if namespace is None:
             self.skipTest("NO FULL-DISK PROOF: unshare is missing; only the fake file "
                           "system's unit test shows the rewrite failing part-way")
         out = tempfile.mkdtemp(prefix="feston-full-out-", dir=self.stage)
         mount_point = tempfile.mkdtemp(prefix="feston-full-mnt-", dir=self.stage)
-        done = subprocess.run(namespace + ["sh", "-c", SCRIPT, "sh", mount_point, self.board,
+        done = subprocess.run(namespace + ["sh", "-c", SCRIPT, "sh", mount_point,
+                                           board or self.board,
                                            PLAIN_DAY, os.path.abspath(FESTON_BIN),
                                            str(free_pages), out],
                               env=program_env(dict(os.environ, TZ="UTC", FESTON_FAKETIME=libfaketime())),
@@ -131,6 +134,51 @@ class FullDiskTest(unittest.TestCase):
                 self.assertEqual(self.ini, after["FESTON.INI"][0])
                 # Nothing else changed either, and the partial copy is gone.
                 self.assertEqual(before, after)
+
+
+    def screen_board(self, archive):
+        """A board whose default screen (no rotation, so FESTON.INI is not
+        rewritten) is larger than the room left, loose or in an archive."""
+        board = os.path.join(self.stage, "screen-board-" + (archive or "loose"))
+        files = {
+            "FESTON.INI": "".join(line + "\r\n" for line in ini_lines(
+                SEQUENCE="0", ARCHIVE=archive, TARGETFILE2="NEWS")).encode(),
+            "FESTON.DAT": with_count(record("Default", "BIG.ANS", 0), 1),
+            "bbs/WELCOME.ANS": b"old colour screen\r\n",
+            "bbs/WELCOME.ASC": b"old plain screen\r\n",
+            "bbs/NEWS.ANS": b"old news\r\n",
+        }
+        # Random bytes, so a compressed archive is as large as the screen.
+        big = os.urandom(12 * PAGE)
+        if archive:
+            os.makedirs(os.path.join(board, "screens"))
+            with zipfile.ZipFile(os.path.join(board, "screens", archive), "w",
+                                 zipfile.ZIP_STORED) as z:
+                z.writestr("BIG.ANS", big)
+        else:
+            files["screens/BIG.ANS"] = big
+        for name, data in files.items():
+            path = os.path.join(board, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        return board
+
+    def test_full_target_directory_keeps_the_old_screens(self):
+        # Loose, the copy beside the target fills the disk; from an archive,
+        # the unpacking does. Either way the run ends with 61, and the board
+        # is as it was: no old screen lost, no partial file left.
+        for archive in ("", "HOLIDAY.ZIP"):
+            board = self.screen_board(archive)
+            before = snapshot(board)
+            for free_pages in (4, 0):
+                with self.subTest(archive=archive, free_pages=free_pages):
+                    status, text, after = self.run_on_tmpfs(free_pages, board)
+
+                    self.assertEqual(61, status, text)
+                    self.assertEqual(["Error!!!!", " 61"], text.rstrip("\n").split("\n")[6:8])
+                    self.assertNotIn("Deleted old file.", text)
+                    self.assertEqual(before, after)
 
 
 if __name__ == "__main__":

@@ -71,8 +71,9 @@ class SwapTest(BoardTest):
         self.assertEqual(code, result.status, result)
         if message is not None:
             self.assertIn(message, result.text)
-        # "Error!!!!", then the code in list style on the next line.
-        self.assertRegex(result.text, r"Error!!!!\W+ %d\b" % code)
+        # "Error!!!!", then the code in list style on the next line (the
+        # holiday lines at column 40 may stand beside them).
+        self.assertRegex(result.text, r"(?m)^Error!!!!.*\n %d\b" % code)
 
     def assertClean(self, result):
         self.assertEqual(0, result.status, result)
@@ -239,10 +240,20 @@ class DefaultScreenTest(SwapTest):
 
 
 class FailureTest(SwapTest):
+    """A run that fails keeps the board's old screens, and takes away what
+    it unpacked."""
+
+    OLD = {"WELCOME.ANS": b"old ansi", "NEWS.ASC": b"old ascii"}
+
     def setUp(self):
         super().setUp()
-        self.board.write("bbs/WELCOME.ANS", "old ansi")
-        self.board.write("bbs/NEWS.ASC", "old ascii")
+        for name, data in self.OLD.items():
+            self.board.write("bbs/" + name, data)
+
+    def assertOldScreensKept(self):
+        self.assertEqual(sorted(self.OLD), self.board.listing("bbs"))
+        for name, data in self.OLD.items():
+            self.assertEqual(data, self.board.read("bbs/" + name))
 
     def test_missing_archive_248(self):
         self.board.ini(ini_lines())
@@ -251,7 +262,8 @@ class FailureTest(SwapTest):
         result = self.board.run(date=CHRISTMAS)
 
         self.assertFailed(result, 248, "Archive file does not exist.  Aborted!")
-        self.assertEqual([], self.board.listing("bbs"))
+        self.assertNotIn("Deleted old file.", result.text)
+        self.assertOldScreensKept()
         self.assertEqual([], self.board.listing("screens"))
 
     def test_screen_not_in_archive_253(self):
@@ -262,7 +274,8 @@ class FailureTest(SwapTest):
         result = self.board.run(date=CHRISTMAS)
 
         self.assertFailed(result, 253, "Your source file XMAS.ANS     does not exist.")
-        self.assertEqual([], self.board.listing("bbs"))
+        self.assertIn("PKUNZIP: (W) no file(s) found: XMAS.ANS", result.text)
+        self.assertOldScreensKept()
         self.assertEqual(["HOLIDAY.ZIP"], self.board.listing("screens"))
 
     def test_archive_not_a_zip_253(self):
@@ -273,10 +286,10 @@ class FailureTest(SwapTest):
         result = self.board.run(date=CHRISTMAS)
 
         self.assertFailed(result, 253, "Your source file XMAS.ANS     does not exist.")
-        self.assertEqual([], self.board.listing("bbs"))
+        self.assertOldScreensKept()
         self.assertEqual(["HOLIDAY.ZIP"], self.board.listing("screens"))
 
-    def test_second_screen_missing_253_after_first_installed(self):
+    def test_second_screen_missing_253_keeps_the_old_screens(self):
         self.board.ini(ini_lines())
         self.database(christmas(), christmas("NATIVITY.ASC", "Nativity"))
         self.board.zip("screens/HOLIDAY.ZIP", {"XMAS.ANS": XMAS_ANSI})
@@ -284,9 +297,11 @@ class FailureTest(SwapTest):
         result = self.board.run(date=CHRISTMAS)
 
         self.assertFailed(result, 253, "Your source file NATIVITY.ASC does not exist.")
-        self.assertEqual(["WELCOME.ANS", "WELCOME.ASC"], self.board.listing("bbs"))
-        # The unpacked screen of slot 1 is left behind: the clean-up never came.
-        self.assertEqual(["HOLIDAY.ZIP", "XMAS.ANS"], self.board.listing("screens"))
+        # Slot 1 was ready, but nothing goes in unless everything can.
+        self.assertOldScreensKept()
+        # The screen unpacked for slot 1 is gone again, and no new file is
+        # left beside the targets.
+        self.assertEqual(["HOLIDAY.ZIP"], self.board.listing("screens"))
 
     def test_unknown_extension_252(self):
         self.board.ini(ini_lines(ARCHIVE=""))
@@ -296,7 +311,7 @@ class FailureTest(SwapTest):
         result = self.board.run(date=CHRISTMAS)
 
         self.assertFailed(result, 252, "Error, nothing was copied.")
-        self.assertEqual([], self.board.listing("bbs"))
+        self.assertOldScreensKept()
         self.assertEqual(["XMAS.TXT"], self.board.listing("screens"))
 
     def test_ten_holidays_end_with_5_before_installing(self):
@@ -322,6 +337,92 @@ class FailureTest(SwapTest):
 
                 self.assertFailed(result, 64)
                 self.assertEqual(before, self.snapshot())
+
+
+class AsciiVariantTest(SwapTest):
+    """An ANSI screen's ASCII variant of the same base name goes in as the
+    ASCII target; without one the ASCII target is an empty file."""
+
+    def test_from_the_source_directory(self):
+        self.board.ini(ini_lines(ARCHIVE="", TARGETFILE2=""))
+        self.database(christmas("xmas.ans"))
+        self.board.write("screens/XMAS.ANS", XMAS_ANSI)
+        self.board.write("screens/xmas.asc", b"Merry Christmas\r\n")
+
+        result = self.board.run(date=CHRISTMAS)
+
+        self.assertClean(result)
+        self.assertEqual(XMAS_ANSI, self.board.read("bbs/WELCOME.ANS"))
+        self.assertEqual(b"Merry Christmas\r\n", self.board.read("bbs/WELCOME.ASC"))
+        # Loose screens are the operator's own: both stay.
+        self.assertEqual(["XMAS.ANS", "xmas.asc"], self.board.listing("screens"))
+
+    def test_from_the_archive(self):
+        self.board.ini(ini_lines(TARGETFILE2=""))
+        self.database(christmas())
+        self.board.zip("screens/HOLIDAY.ZIP", {"XMAS.ANS": XMAS_ANSI,
+                                                "XMAS.ASC": b"Merry Christmas\r\n"})
+
+        result = self.board.run(date=CHRISTMAS)
+
+        self.assertClean(result)
+        self.assertEqual(XMAS_ANSI, self.board.read("bbs/WELCOME.ANS"))
+        self.assertEqual(b"Merry Christmas\r\n", self.board.read("bbs/WELCOME.ASC"))
+        self.assertIn("  Inflating: XMAS.ASC", result.text)
+        self.assertEqual(["HOLIDAY.ZIP"], self.board.listing("screens"))
+
+    def test_without_one_the_ascii_target_is_empty(self):
+        self.board.ini(ini_lines(TARGETFILE2=""))
+        self.database(christmas())
+        self.board.zip("screens/HOLIDAY.ZIP", {"XMAS.ANS": XMAS_ANSI})
+
+        result = self.board.run(date=CHRISTMAS)
+
+        self.assertClean(result)
+        self.assertEqual(b"", self.board.read("bbs/WELCOME.ASC"))
+        self.assertNotIn("PKUNZIP", result.text)
+
+
+class BlanksInPathsTest(SwapTest):
+    """Blanks in SOURCEPATH, TARGETPATH, a target name and a screen name."""
+
+    def test_each_path_may_hold_blanks(self):
+        cases = [
+            ("source", dict(SOURCEPATH="my screens"), "X.ANS"),
+            ("target", dict(TARGETPATH="my bbs"), "X.ANS"),
+            ("target name", dict(TARGETFILE1="MY LOGON"), "X.ANS"),
+            ("screen name", {}, "X MAS.ANS"),
+        ]
+        for why, values, screen in cases:
+            for archive in ("HOLIDAY.ZIP", ""):
+                with self.subTest(why, archive=archive):
+                    self.board.cleanup()
+                    self.setUp()
+                    settings = dict(dict(ARCHIVE=archive, TARGETFILE2=""), **values)
+                    source = settings.get("SOURCEPATH", "screens")
+                    target = settings.get("TARGETPATH", "bbs")
+                    name = settings.get("TARGETFILE1", "WELCOME")
+                    self.board.ini(ini_lines(**settings))
+                    self.database(christmas(screen))
+                    self.board.mkdir(target)
+                    if archive:
+                        self.board.zip(source + "/" + archive, {screen: XMAS_ANSI})
+                    else:
+                        self.board.write(source + "/" + screen, XMAS_ANSI)
+                    self.board.write(target + "/" + name + ".ANS", "old ansi")
+                    self.board.write(target + "/" + name + ".ASC", "old ascii")
+
+                    result = self.board.run(date=CHRISTMAS)
+
+                    self.assertClean(result)
+                    self.assertNotIn("parameter", result.text)
+                    self.assertEqual(2, result.text.count("Deleted old file."))
+                    self.assertIn("        1 file(s) copied", result.text)
+                    self.assertEqual([name + ".ANS", name + ".ASC"], self.board.listing(target))
+                    self.assertEqual(XMAS_ANSI, self.board.read(target + "/" + name + ".ANS"))
+                    self.assertEqual(b"", self.board.read(target + "/" + name + ".ASC"))
+                    self.assertEqual([archive] if archive else [screen],
+                                     self.board.listing(source))
 
 
 class TerminalTest(SwapTest):

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,19 +91,23 @@ TEST_F(InstallScreensTest, WorkedExample) {
 
   InstallScreens(*run, os);
 
+  // The screen is unpacked and its copies written before the first old
+  // screen goes; the copies are made directly, not through COPY.
   EXPECT_EQ((Commands{
+                "DEL C:\\SCREENS\\XMAS.ANS    ",
                 "DEL C:\\BBS\\WELCOME.ANS",
                 "DEL C:\\BBS\\WELCOME.ASC",
                 "DEL C:\\BBS\\NEWS.ANS",
                 "DEL C:\\BBS\\NEWS.ASC",
-                "DEL C:\\SCREENS\\XMAS.ANS    ",
-                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP XMAS.ANS     C:\\SCREENS\\",
-                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
                 "del C:\\SCREENS\\XMAS.ANS    ",
             }),
             shell.commands_ran);
+  // The console shows what it always showed, in the order it always did.
   EXPECT_EQ("Deleted old file.", console.Row(7));
   EXPECT_EQ("Deleted old file.", console.Row(8));
+  EXPECT_EQ("  Inflating: XMAS.ANS", console.Row(9));
+  EXPECT_EQ("        1 file(s) copied", console.Row(10));
+  EXPECT_EQ(11, console.CursorRow());
   EXPECT_EQ("\x1b[31mMerry Christmas", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_TRUE(files.Has("C:\\BBS\\WELCOME.ASC"));
   EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
@@ -112,9 +117,40 @@ TEST_F(InstallScreensTest, WorkedExample) {
   EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
                                       "C:\\SCREENS\\HOLIDAY.ZIP"}),
             Names());
-  // The companion is made by the program itself, emptied through a write open.
-  EXPECT_NE(files.opened.end(),
-            std::find(files.opened.begin(), files.opened.end(), "W C:\\BBS\\WELCOME.ASC"));
+}
+
+TEST_F(InstallScreensTest, NothingIsDeletedBeforeEverythingIsPrepared) {
+  UseArchive({{"EVE.ANS", "eve"}, {"XMAS.ASC", "xmas"}});
+  files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
+  files.Add("C:\\BBS\\NEWS.ASC", "old ascii");
+  AddScreen("EVE.ANS");
+  AddScreen("XMAS.ASC");
+  int target_commands = 0;
+  shell.before_each = [&](std::string_view command) {
+    if (command.rfind("DEL C:\\BBS\\", 0) != 0 || target_commands++ > 0) {
+      return;
+    }
+    // The first command on a target: every new file is written beside its
+    // target, and the old screens are all still there.
+    const std::vector<std::string> names = files.Names();
+    EXPECT_EQ(3, std::count_if(names.begin(), names.end(), [](const std::string& name) {
+                return name.rfind("C:\\BBS\\FESTON~", 0) == 0;
+              }));
+    EXPECT_EQ("old ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
+    EXPECT_EQ("old ascii", files.Content("C:\\BBS\\NEWS.ASC"));
+    EXPECT_EQ("eve", files.Content("C:\\SCREENS\\EVE.ANS"));
+    EXPECT_EQ("xmas", files.Content("C:\\SCREENS\\XMAS.ASC"));
+  };
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ(4, target_commands);
+  EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
+  EXPECT_EQ("xmas", files.Content("C:\\BBS\\NEWS.ASC"));
+  EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\NEWS.ASC", "C:\\BBS\\WELCOME.ANS",
+                                      "C:\\BBS\\WELCOME.ASC", "C:\\SCREENS\\HOLIDAY.ZIP"}),
+            Names());
 }
 
 TEST_F(InstallScreensTest, TargetsAreSpelledWithExtensionsAsWritten) {
@@ -127,13 +163,9 @@ TEST_F(InstallScreensTest, TargetsAreSpelledWithExtensionsAsWritten) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{
-                "DEL C:\\BBS\\WELCOME.ans",
-                "DEL C:\\BBS\\WELCOME.asc",
-                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ans",
-            }),
-            shell.commands_ran);
+  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ans", "DEL C:\\BBS\\WELCOME.asc"}), shell.commands_ran);
   EXPECT_EQ("new ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ("C:\\BBS\\WELCOME.ans", files.Spelled("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("C:\\BBS\\WELCOME.asc", files.Spelled("C:\\BBS\\WELCOME.ASC"));
   EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
 }
@@ -150,13 +182,89 @@ TEST_F(InstallScreensTest, AsciiScreenLeavesNoAnsiFile) {
                 "DEL C:\\BBS\\WELCOME.ASC",
                 "DEL C:\\BBS\\NEWS.ANS",
                 "DEL C:\\BBS\\NEWS.ASC",
-                "COPY C:\\SCREENS\\xmas.asc     C:\\BBS\\WELCOME.ASC",
             }),
             shell.commands_ran);
   EXPECT_EQ("plain", files.Content("C:\\BBS\\WELCOME.ASC"));
   EXPECT_FALSE(files.Has("C:\\BBS\\WELCOME.ANS"));
   // Without an archive the source screen stays.
   EXPECT_TRUE(files.Has("C:\\SCREENS\\XMAS.ASC"));
+}
+
+TEST_F(InstallScreensTest, AnsiScreenGetsItsAsciiVariantBesideIt) {
+  struct Case {
+    const char* why;
+    std::map<std::string, std::string> archive;  // empty: no archive
+    std::map<std::string, std::string> loose;    // in the source directory
+    const char* plain;                           // WELCOME.ASC afterwards
+    std::vector<std::string> lines;              // rows 7 and on
+    std::vector<std::string> source_after;       // the source directory afterwards
+  };
+  const std::string kCopied = "        1 file(s) copied";
+  const Case kCases[] = {
+      {"loose, no archive",
+       {},
+       {{"xmas.ans", "colour"}, {"XMAS.asc", "plain"}},
+       "plain",
+       {kCopied},
+       {"C:\\SCREENS\\xmas.ans", "C:\\SCREENS\\XMAS.asc"}},
+      {"both in the archive: both unpacked and removed again",
+       {{"XMAS.ANS", "colour"}, {"XMAS.ASC", "plain"}},
+       {},
+       "plain",
+       {"  Inflating: xmas.ans", "  Inflating: xmas.ASC", kCopied},
+       {"C:\\SCREENS\\HOLIDAY.ZIP"}},
+      {"the archive lacks it: an empty file, and no word of it",
+       {{"XMAS.ANS", "colour"}},
+       {},
+       "",
+       {"  Inflating: xmas.ans", kCopied},
+       {"C:\\SCREENS\\HOLIDAY.ZIP"}},
+      {"the loose variant is used, and kept, beside an archive",
+       {{"XMAS.ANS", "colour"}, {"XMAS.ASC", "archived"}},
+       {{"XMAS.ASC", "loose"}},
+       "loose",
+       {"  Inflating: xmas.ans", kCopied},
+       {"C:\\SCREENS\\HOLIDAY.ZIP", "C:\\SCREENS\\XMAS.ASC"}},
+      {"an empty loose variant counts as absent",
+       {},
+       {{"xmas.ans", "colour"}, {"XMAS.ASC", ""}},
+       "",
+       {kCopied},
+       {"C:\\SCREENS\\xmas.ans"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    files = FakeFileSystem();
+    console.ClearScreen();
+    console.MoveCursor(7, 1);
+    run->match_count = 0;
+    run->settings.target_count = 1;
+    run->settings.archive_name.clear();
+    if (!c.archive.empty()) {
+      UseArchive(c.archive);
+    }
+    for (const auto& [name, bytes] : c.loose) {
+      files.Add("C:\\SCREENS\\" + name, bytes);
+    }
+    AddScreen("xmas.ans");
+
+    InstallScreens(*run, os);
+
+    EXPECT_EQ("colour", files.Content("C:\\BBS\\WELCOME.ANS"));
+    EXPECT_EQ(c.plain, files.Content("C:\\BBS\\WELCOME.ASC"));
+    std::vector<std::string> lines;
+    for (int row = 7; row < console.CursorRow(); ++row) {
+      lines.push_back(console.Row(row));
+    }
+    EXPECT_EQ(c.lines, lines);
+    std::vector<std::string> source_after;
+    for (const std::string& name : files.Names()) {
+      if (name.rfind("C:\\SCREENS\\", 0) == 0) {
+        source_after.push_back(name);
+      }
+    }
+    EXPECT_EQ(c.source_after, source_after);
+  }
 }
 
 TEST_F(InstallScreensTest, VariantByLastFourCharacters) {
@@ -202,7 +310,7 @@ TEST_F(InstallScreensTest, VariantByLastFourCharacters) {
   }
 }
 
-TEST_F(InstallScreensTest, MissingArchiveRaises248AfterOldTargetsAreGone) {
+TEST_F(InstallScreensTest, MissingArchiveRaises248AndKeepsTheOldTargets) {
   run->settings.archive_name = "HOLIDAY.ZIP";
   files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
   files.Add("C:\\BBS\\NEWS.ASC", "old ascii");
@@ -210,15 +318,11 @@ TEST_F(InstallScreensTest, MissingArchiveRaises248AfterOldTargetsAreGone) {
 
   ExpectFailure(ErrArchiveMissing, [&] { InstallScreens(*run, os); });
 
-  EXPECT_EQ((Commands{
-                "DEL C:\\BBS\\WELCOME.ANS",
-                "DEL C:\\BBS\\WELCOME.ASC",
-                "DEL C:\\BBS\\NEWS.ANS",
-                "DEL C:\\BBS\\NEWS.ASC",
-                "DEL C:\\SCREENS\\HOLIDAY.ZIP",
-            }),
-            shell.commands_ran);
-  EXPECT_TRUE(files.Names().empty());
+  EXPECT_EQ((Commands{"DEL C:\\SCREENS\\HOLIDAY.ZIP"}), shell.commands_ran);
+  EXPECT_EQ("old ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ("old ascii", files.Content("C:\\BBS\\NEWS.ASC"));
+  EXPECT_EQ(2u, files.Names().size());
+  EXPECT_EQ(7, console.CursorRow());
 }
 
 TEST_F(InstallScreensTest, EmptyArchiveCountsAsMissing) {
@@ -229,24 +333,20 @@ TEST_F(InstallScreensTest, EmptyArchiveCountsAsMissing) {
   ExpectFailure(ErrArchiveMissing, [&] { InstallScreens(*run, os); });
 
   EXPECT_FALSE(files.Has("C:\\SCREENS\\HOLIDAY.ZIP"));
-  EXPECT_EQ(shell.commands_ran.end(),
-            std::find_if(shell.commands_ran.begin(), shell.commands_ran.end(),
-                         [](const auto& c) { return c.rfind("PKUNZIP", 0) == 0; }));
 }
 
 TEST_F(InstallScreensTest, MissingSourceRaises253NamingItsSlot) {
   files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+  files.Add("C:\\BBS\\WELCOME.ANS", "old");
   AddScreen("XMAS.ANS");
   AddScreen("MISSING.ANS");
 
   ExpectFailure(ErrSourceMissing, [&] { InstallScreens(*run, os); });
 
   EXPECT_EQ(2, run->slot_index);
-  // Slot 1 went in before slot 2 failed; target 2 keeps nothing.
-  EXPECT_EQ("xmas", files.Content("C:\\BBS\\WELCOME.ANS"));
-  EXPECT_TRUE(files.Has("C:\\BBS\\WELCOME.ASC"));
-  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ANS"));
-  EXPECT_FALSE(files.Has("C:\\SCREENS\\MISSING.ANS"));
+  // Slot 1 was ready, but nothing goes in unless everything can.
+  EXPECT_EQ("old", files.Content("C:\\BBS\\WELCOME.ANS"));
+  EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\SCREENS\\XMAS.ANS"}), Names());
   EXPECT_EQ("DEL C:\\SCREENS\\MISSING.ANS ", shell.commands_ran.back());
 
   // The failure report names the screen file of the slot that failed.
@@ -263,50 +363,153 @@ TEST_F(InstallScreensTest, EmptySourceFileRaises253AndIsRemoved) {
   EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
 }
 
-TEST_F(InstallScreensTest, UnpackThatFailsRaises253AndKeepsTheRest) {
+// Each way a run can fail before the old screens go: the same code as ever,
+// the board as it was (but for the empty files a probe removes, as it always
+// does), no new file beside a target and no unpacked copy left over.
+TEST_F(InstallScreensTest, FailureBeforeTheSwapLeavesTheBoardAsItWas) {
   struct Case {
-    std::string archive;
     const char* why;
+    int code;
+    std::function<void()> setup;
+    std::vector<std::string> lines;  // rows 7 and on: what the extractor said
+  };
+  auto screens = [this](const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      AddScreen(name);
+    }
   };
   const Case kCases[] = {
-      {"this is not a zip archive", "not a zip"},
-      {ZipBytes({{"OTHER.ANS", "other"}}), "no such member"},
+      {"a screen name that reaches out",
+       ErrBadFileName,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}});
+         screens({"XMAS.ANS", "..\\X.ANS"});
+       },
+       {}},
+      {"a target directory that does not exist",
+       ErrPathNotFound,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}});
+         run->settings.target_names[2] = "SUB\\NEWS";
+         files.MissingDirectory("C:\\BBS\\SUB\\");
+         screens({"XMAS.ANS"});
+       },
+       {}},
+      {"a read-only old target of the second name",
+       ErrAccessDenied,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}});
+         files.Add("C:\\BBS\\NEWS.ASC", "locked", /*read_only=*/true);
+         screens({"XMAS.ANS"});
+       },
+       {}},
+      {"no archive",
+       ErrArchiveMissing,
+       [&] {
+         run->settings.archive_name = "GONE.ZIP";
+         screens({"XMAS.ANS"});
+       },
+       {}},
+      {"a source directory that does not exist",
+       ErrPathNotFound,
+       [&] {
+         files.MissingDirectory("C:\\SCREENS\\");
+         screens({"XMAS.ANS"});
+       },
+       {}},
+      {"the second screen is not in the archive",
+       ErrSourceMissing,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}});
+         screens({"XMAS.ANS", "EVE.ANS"});
+       },
+       {"  Inflating: XMAS.ANS", "PKUNZIP: (W) no file(s) found: EVE.ANS"}},
+      {"the archive is no zip",
+       ErrSourceMissing,
+       [&] {
+         run->settings.archive_name = "HOLIDAY.ZIP";
+         files.Add("C:\\SCREENS\\HOLIDAY.ZIP", "not a zip");
+         files.Add("C:\\SCREENS\\EVE.ANS", "loose");
+         screens({"EVE.ANS", "XMAS.ANS"});
+       },
+       {"PKUNZIP: (E) not a zip archive: C:\\SCREENS\\HOLIDAY.ZIP"}},
+      {"the second screen has an unknown extension",
+       ErrNothingCopied,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}, {"XMAS.TXT", "text"}});
+         screens({"XMAS.ANS", "XMAS.TXT"});
+       },
+       {"  Inflating: XMAS.ANS", "  Inflating: XMAS.TXT"}},
+      {"the disk fills while unpacking",
+       ErrDiskFull,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}});
+         files.FailWritesAfter(0, ErrDiskFull);
+         screens({"XMAS.ANS"});
+       },
+       {}},
+      {"the disk fills while the second copy is written",
+       ErrDiskFull,
+       [&] {
+         files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+         files.Add("C:\\SCREENS\\EVE.ASC", "eve");
+         files.FailWritesAfter(5, ErrDiskFull);
+         screens({"XMAS.ANS", "EVE.ASC"});
+       },
+       {}},
+      {"the disk fills while unpacking the ASCII variant",
+       ErrDiskFull,
+       [&] {
+         UseArchive({{"XMAS.ANS", "xmas"}, {"XMAS.ASC", "plain"}});
+         // The screen itself and its copy take 8 bytes.
+         files.FailWritesAfter(8, ErrDiskFull);
+         screens({"XMAS.ANS"});
+       },
+       {"  Inflating: XMAS.ANS"}},
+      {"a source screen that cannot be read",
+       ErrDeviceIo,
+       [&] {
+         files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
+         files.Add("C:\\SCREENS\\EVE.ANS", "eve");
+         files.FailName("C:\\SCREENS\\EVE.ANS", ErrDeviceIo);
+         screens({"XMAS.ANS", "EVE.ANS"});
+       },
+       {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
     files = FakeFileSystem();
     shell.commands_ran.clear();
+    console.ClearScreen();
+    console.MoveCursor(7, 1);
     run->match_count = 0;
-    run->settings.archive_name = "HOLIDAY.ZIP";
-    files.Add("C:\\SCREENS\\HOLIDAY.ZIP", c.archive);
-    files.Add("C:\\SCREENS\\EVE.ANS", "eve");
-    AddScreen("EVE.ANS");
-    AddScreen("XMAS.ANS");
+    run->settings.archive_name.clear();
+    run->settings.target_names[2] = "NEWS";
+    files.Add("C:\\BBS\\WELCOME.ANS", "old ansi");
+    files.Add("C:\\BBS\\WELCOME.ASC", "old ascii");
+    files.Add("C:\\BBS\\NEWS.ANS", "old news");
+    c.setup();
+    std::map<std::string, std::string> before;
+    for (const std::string& name : files.Names()) {
+      before[name] = files.Content(name);
+    }
 
-    ExpectFailure(ErrSourceMissing, [&] { InstallScreens(*run, os); });
+    ExpectFailure(c.code, [&] { InstallScreens(*run, os); });
 
-    EXPECT_EQ(2, run->slot_index);
-    EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
-    // The removal of the unpacked screens never came.
-    EXPECT_TRUE(files.Has("C:\\SCREENS\\EVE.ANS"));
-    EXPECT_TRUE(files.Has("C:\\SCREENS\\HOLIDAY.ZIP"));
-    EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
-    EXPECT_EQ("DEL C:\\SCREENS\\XMAS.ANS    ", shell.commands_ran.back());
+    std::map<std::string, std::string> after;
+    for (const std::string& name : files.Names()) {
+      after[name] = files.Content(name);
+    }
+    EXPECT_EQ(before, after);
+    std::vector<std::string> lines;
+    for (int row = 7; row < console.CursorRow(); ++row) {
+      lines.push_back(console.Row(row));
+    }
+    EXPECT_EQ(c.lines, lines);
+    for (const std::string& command : shell.commands_ran) {
+      EXPECT_NE(0u, command.rfind("DEL C:\\BBS\\", 0)) << command;
+    }
   }
-}
-
-TEST_F(InstallScreensTest, UnknownExtensionRaises252AfterEarlierSlots) {
-  files.Add("C:\\SCREENS\\XMAS.ANS", "xmas");
-  files.Add("C:\\SCREENS\\XMAS.TXT", "text");
-  AddScreen("XMAS.ANS");
-  AddScreen("XMAS.TXT");
-
-  ExpectFailure(ErrNothingCopied, [&] { InstallScreens(*run, os); });
-
-  EXPECT_EQ("xmas", files.Content("C:\\BBS\\WELCOME.ANS"));
-  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ANS"));
-  EXPECT_FALSE(files.Has("C:\\BBS\\NEWS.ASC"));
-  EXPECT_TRUE(files.Has("C:\\SCREENS\\XMAS.TXT"));
 }
 
 TEST_F(InstallScreensTest, TwoHolidaysOneTargetUnpacksBothInstallsOne) {
@@ -318,17 +521,15 @@ TEST_F(InstallScreensTest, TwoHolidaysOneTargetUnpacksBothInstallsOne) {
   InstallScreens(*run, os);
 
   EXPECT_EQ((Commands{
+                "DEL C:\\SCREENS\\EVE.ANS     ",
+                "DEL C:\\SCREENS\\XMAS.ASC    ",
                 "DEL C:\\BBS\\WELCOME.ANS",
                 "DEL C:\\BBS\\WELCOME.ASC",
-                "DEL C:\\SCREENS\\EVE.ANS     ",
-                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP EVE.ANS      C:\\SCREENS\\",
-                "DEL C:\\SCREENS\\XMAS.ASC    ",
-                "PKUNZIP -en C:\\SCREENS\\HOLIDAY.ZIP XMAS.ASC     C:\\SCREENS\\",
-                "COPY C:\\SCREENS\\EVE.ANS      C:\\BBS\\WELCOME.ANS",
                 "del C:\\SCREENS\\EVE.ANS     ",
                 "del C:\\SCREENS\\XMAS.ASC    ",
             }),
             shell.commands_ran);
+  EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
                                       "C:\\SCREENS\\HOLIDAY.ZIP"}),
             Names());
@@ -345,7 +546,6 @@ TEST_F(InstallScreensTest, ScreenAlreadyInSourceIsNotUnpackedButRemoved) {
   EXPECT_EQ((Commands{
                 "DEL C:\\BBS\\WELCOME.ANS",
                 "DEL C:\\BBS\\WELCOME.ASC",
-                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
                 "del C:\\SCREENS\\XMAS.ANS    ",
             }),
             shell.commands_ran);
@@ -362,14 +562,32 @@ TEST_F(InstallScreensTest, LooseScreenTheArchiveLacksIsInstalledAndKept) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{
-                "DEL C:\\BBS\\WELCOME.ANS",
-                "DEL C:\\BBS\\WELCOME.ASC",
-                "COPY C:\\SCREENS\\XMAS.ANS     C:\\BBS\\WELCOME.ANS",
-            }),
-            shell.commands_ran);
+  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ANS", "DEL C:\\BBS\\WELCOME.ASC"}), shell.commands_ran);
   EXPECT_EQ("only copy", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("only copy", files.Content("C:\\SCREENS\\XMAS.ANS"));
+}
+
+TEST_F(InstallScreensTest, BlanksInEveryPathWork) {
+  run->settings.source_path = "C:\\MY SCREENS\\";
+  run->settings.target_path = "C:\\MY BBS\\";
+  run->settings.target_names[1] = "MY LOGON";
+  run->settings.target_count = 1;
+  run->settings.archive_name = "HOLIDAY.ZIP";
+  files.Add("C:\\MY SCREENS\\HOLIDAY.ZIP", ZipBytes({{"X MAS.ANS", "xmas"}}));
+  files.Add("C:\\MY BBS\\MY LOGON.ANS", "old ansi");
+  files.Add("C:\\MY BBS\\MY LOGON.ASC", "old ascii");
+  AddScreen("X MAS.ANS");
+
+  InstallScreens(*run, os);
+
+  EXPECT_EQ("xmas", files.Content("C:\\MY BBS\\MY LOGON.ANS"));
+  EXPECT_EQ("", files.Content("C:\\MY BBS\\MY LOGON.ASC"));
+  EXPECT_EQ((std::vector<std::string>{"C:\\MY BBS\\MY LOGON.ANS", "C:\\MY BBS\\MY LOGON.ASC",
+                                      "C:\\MY SCREENS\\HOLIDAY.ZIP"}),
+            Names());
+  for (int row = 7; row < console.CursorRow(); ++row) {
+    EXPECT_EQ(std::string::npos, console.Row(row).find("parameter")) << console.Row(row);
+  }
 }
 
 TEST_F(InstallScreensTest, DefaultScreenGoesToFirstTargetOnly) {
