@@ -140,6 +140,10 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
       target = &options->dat;
     } else if (arg == "--ini") {
       target = &options->ini;
+    } else if (arg == "--html") {
+      target = &options->html;
+    } else if (arg == "--years") {
+      target = &options->years;
     } else if (arg.size() > 1 && arg[0] == '-') {
       *status = UsageError("unknown option " + arg);
       return false;
