@@ -167,7 +167,7 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
 void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
                       const char* kind) {
   for (const Diagnostic& diagnostic : list) {
-    std::cerr << file;
+    std::cerr << (diagnostic.file.empty() ? file : diagnostic.file);
     if (diagnostic.line > 0) {
       std::cerr << ":" << diagnostic.line;
     }
