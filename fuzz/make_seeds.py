@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into DIR/<target>, one folder
-per target (config, number, database, year_list, rule_file, shell,
-ansi_screen). Some
+per target (config, number, database, year_list, rule_file, shell). Some
 seeds hold CR, NUL and Ctrl-Z bytes, so they are made here rather than kept
 in the repository. Then, for example:
 
@@ -100,19 +99,6 @@ def main():
                         b'pkunzip -en SRC\\SCREENS.ZIP ..\\XMAS.ANS BBS'),
         'shell/other': b'ECHO hello\n   \nPKUNZIP -ex A B C\nDEL',
     })
-    # ansi_screen: the sample board's screens, and every sequence the
-    # interpreter knows, with a SAUCE record asking for iCE colours.
-    for folder in ('screens', 'packed'):
-        for name in sorted(os.listdir(os.path.join(top, 'examples', 'board', folder))):
-            if name.upper().endswith('.ANS'):
-                with open(os.path.join(top, 'examples', 'board', folder, name), 'rb') as art:
-                    seeds['ansi_screen/' + name.lower()] = art.read()
-    sauce = (b'SAUCE00' + b' ' * 83 + b'\0' * 4 + b'\x01\x01' + b'\0' * 9 + b'\x01' +
-             b'\0' * 22)
-    seeds['ansi_screen/sequences'] = (
-        b'\x1b[2J\x1b[1;5;33;44mA\x1b[2A\x1b[3B\x1b[4C\x1b[5D\x1b[10;70H\x1b[s\x1b[u'
-        b'\x1b[0J\x1b[1J\x1b[K\x1b[1K\x1b[2K\x1b[7;8m\x1b[?7l' + b'x' * 90 + b'\x1b[?7h\t\x08'
-        b'\r\n\x01\x02\x1b]0;t\x07\x1b7\x1b8\x1b[999999B\x1a' + sauce)
     for name, data in seeds.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -1,7 +1,6 @@
 #!/bin/sh
 # Runs feston on a fresh copy of the sample board in BUILD/demo, then shows
-# the screen it installed as a caller's terminal would (feston-dat show).
-# DATE=YYYY-MM-DD runs it for that day (faketime).
+# the screen it installed. DATE=YYYY-MM-DD runs it for that day (faketime).
 set -eu
 build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +34,8 @@ for screen in bbs/WELCOME.ans bbs/WELCOME.asc; do
   if [ -s "$screen" ]; then
     echo
     echo "---- $demo/$screen ----"
-    "$build/feston-dat" show "$screen"
+    cat "$screen"
+    printf '\033[0m\n'
     exit 0
   fi
 done

@@ -140,10 +140,6 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
       target = &options->dat;
     } else if (arg == "--ini") {
       target = &options->ini;
-    } else if (arg == "--html") {
-      target = &options->html;
-    } else if (arg == "--years") {
-      target = &options->years;
     } else if (arg.size() > 1 && arg[0] == '-') {
       *status = UsageError("unknown option " + arg);
       return false;
@@ -167,7 +163,7 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
 void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
                       const char* kind) {
   for (const Diagnostic& diagnostic : list) {
-    std::cerr << (diagnostic.file.empty() ? file : diagnostic.file);
+    std::cerr << file;
     if (diagnostic.line > 0) {
       std::cerr << ":" << diagnostic.line;
     }
@@ -187,9 +183,8 @@ bool WarnOfDamage(const std::string& path, std::string_view bytes) {
 
 // Reads FESTON.INI as feston does, from bytes already in memory.
 std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
-  EmptyDisk disk;
-  DryRun dry(disk, "01-01-2000");
-  dry.files.Preload("FESTON.INI", bytes);
+  DryRun dry("01-01-2000");
+  dry.files.Add("FESTON.INI", bytes);
   try {
     ReadConfig(*dry.run, dry.os());
   } catch (const Failure& failure) {

@@ -142,7 +142,7 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
     char date[32];
     std::snprintf(date, sizeof date, "01-01-%04d", year);
     DryRun dry(disk, date);
-    dry.files.Preload("FESTON.DAT", input.database);
+    dry.files.Add("FESTON.DAT", input.database);
     RunState& run = *dry.run;
     try {
       ReadToday(run, dry.os());
@@ -311,7 +311,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
   const int evaluated = std::clamp(stored_count, 0, kMaxRecords);
   const Settings* settings = input.settings;
   const float sequence = settings != nullptr ? settings->sequence : -1;
-  EmptyDisk empty;
+  MemoryFileSystem empty;
   FileSystem& disk = input.files != nullptr ? *input.files : empty;
   std::optional<Board> board;
   if (settings != nullptr) {
