@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs feston on a fresh copy of the sample board in BUILD/demo, then shows
-# the screen it installed. DATE=YYYY-MM-DD runs it for that day (faketime).
+# the screen it installed as a caller's terminal would (feston-dat show).
+# DATE=YYYY-MM-DD runs it for that day (faketime).
 set -eu
 build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +35,7 @@ for screen in bbs/WELCOME.ans bbs/WELCOME.asc; do
   if [ -s "$screen" ]; then
     echo
     echo "---- $demo/$screen ----"
-    cat "$screen"
-    printf '\033[0m\n'
+    "$build/feston-dat" show "$screen"
     exit 0
   fi
 done

@@ -140,6 +140,10 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
       target = &options->dat;
     } else if (arg == "--ini") {
       target = &options->ini;
+    } else if (arg == "--html") {
+      target = &options->html;
+    } else if (arg == "--years") {
+      target = &options->years;
     } else if (arg.size() > 1 && arg[0] == '-') {
       *status = UsageError("unknown option " + arg);
       return false;
@@ -163,7 +167,7 @@ bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_v
 void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& list,
                       const char* kind) {
   for (const Diagnostic& diagnostic : list) {
-    std::cerr << file;
+    std::cerr << (diagnostic.file.empty() ? file : diagnostic.file);
     if (diagnostic.line > 0) {
       std::cerr << ":" << diagnostic.line;
     }
@@ -183,8 +187,9 @@ bool WarnOfDamage(const std::string& path, std::string_view bytes) {
 
 // Reads FESTON.INI as feston does, from bytes already in memory.
 std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
-  DryRun dry("01-01-2000");
-  dry.files.Add("FESTON.INI", bytes);
+  EmptyDisk disk;
+  DryRun dry(disk, "01-01-2000");
+  dry.files.Preload("FESTON.INI", bytes);
   try {
     ReadConfig(*dry.run, dry.os());
   } catch (const Failure& failure) {

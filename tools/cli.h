@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rule_file.h"
@@ -22,6 +23,8 @@ struct Options {
   std::string output;
   std::string dat;
   std::string ini;
+  std::string html;                // --html FILE.html
+  std::string years;               // --years FIRST-LAST
   std::vector<std::string> flags;  // the switches given, such as "--show"
   bool Has(std::string_view flag) const;
 };
@@ -86,5 +89,12 @@ int Check(const Options& options);
 int Year(const Options& options);
 int Day(const Options& options);
 int Pack(const Options& options);
+int Show(const Options& options);
+
+/// Shows screen files (name, bytes) as a caller's terminal shows them: on
+/// standard output, or as the HTML page `html_path` when it is not empty;
+/// with `headings`, each under a line naming it. Returns the exit status.
+int ShowScreens(const std::vector<std::pair<std::string, std::string>>& files,
+                const std::string& html_path, bool headings);
 
 }  // namespace feston

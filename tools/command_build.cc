@@ -22,6 +22,7 @@
 #include "dry_run.h"
 #include "platform/posix_file_system.h"
 #include "rule_file.h"
+#include "rule_include.h"
 #include "settings/config_file.h"
 #include "settings/holiday_database.h"
 #include "swap/screen_install.h"
@@ -40,7 +41,7 @@ int Build(const Options& options) {
   if (!ReadFile(rules, &text)) {
     return kExitProblem;
   }
-  const BuiltDatabase built = BuildDatabase(ParseRuleFile(text));
+  const BuiltDatabase built = BuildDatabase(ParseRuleFile(text, rules, DiskReader()));
   PrintDiagnostics(rules, built.notes, "note");
   PrintDiagnostics(rules, built.errors, "error");
   if (!built.errors.empty()) {

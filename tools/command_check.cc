@@ -22,6 +22,7 @@
 #include "dry_run.h"
 #include "platform/posix_file_system.h"
 #include "rule_file.h"
+#include "rule_include.h"
 #include "settings/config_file.h"
 #include "settings/holiday_database.h"
 #include "swap/screen_install.h"
@@ -62,7 +63,7 @@ int Check(const Options& options) {
   const bool rules = !bytes.empty() && IsRuleFile(path, bytes);
   std::vector<int> record_lines;
   if (rules) {
-    const BuiltDatabase built = BuildDatabase(ParseRuleFile(bytes));
+    const BuiltDatabase built = BuildDatabase(ParseRuleFile(bytes, path, DiskReader()));
     PrintDiagnostics(path, built.errors, "error");
     if (!built.errors.empty()) {
       return kExitProblem;

@@ -58,8 +58,8 @@ int Day(const Options& options) {
   const bool damaged = WarnOfDamage(dat_path, dat);
   PosixFileSystem disk;
   DryRun dry(disk, DateText(year, month, day));
-  dry.files.Add("FESTON.INI", ini);
-  dry.files.Add("FESTON.DAT", dat);
+  dry.files.Preload("FESTON.INI", ini);
+  dry.files.Preload("FESTON.DAT", dat);
   RunState& run = *dry.run;
   int failure_code = 0;
   try {
@@ -93,10 +93,10 @@ int Day(const Options& options) {
       std::cout << "    " << Shown(command) << "\n";
     }
   }
-  const std::vector<MemoryFileSystem::Change> changes = dry.files.Changes();
+  const std::vector<OverlayFileSystem::Change> changes = dry.files.Changes();
   std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
             << " (this dry run changed nothing):\n";
-  for (const MemoryFileSystem::Change& change : changes) {
+  for (const OverlayFileSystem::Change& change : changes) {
     std::cout << "    " << Shown(change.name);
     if (change.removed) {
       std::cout << "  removed\n";
@@ -121,9 +121,21 @@ int Day(const Options& options) {
       text = Shown(run.day_screens[static_cast<std::size_t>(run.slot_index)].screen_file) + text;
     }
     std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
-    return kExitProblem;
   }
-  return damaged ? kExitProblem : 0;
+  int show_status = 0;
+  if (options.Has("--show") || !options.html.empty()) {
+    // The screens the run would install, as callers would see them; the
+    // empty ASCII file beside an ANSI screen shows nothing.
+    std::vector<std::pair<std::string, std::string>> screens;
+    for (const OverlayFileSystem::Change& change : changes) {
+      if (!change.removed && !change.bytes.empty() && UpperCase(change.name) != "FESTON.INI") {
+        screens.emplace_back(Shown(change.name), change.bytes);
+      }
+    }
+    std::cout << std::flush;
+    show_status = ShowScreens(screens, options.html, true);
+  }
+  return failure_code != 0 || damaged ? kExitProblem : show_status;
 }
 
 }  // namespace feston

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "calendar/world_rules.h"
 #include "settings/holiday_database.h"
 
 namespace feston {
@@ -145,10 +146,11 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
     }
     if (singles[which] != nullptr) {
       static const char* const kWhat[] = {"default", "Friday the 13th", "late-April Wednesday"};
-      out.errors.push_back({line.line_number, std::string("a second ") + kWhat[which] +
-                                                  " line (the first is line " +
-                                                  std::to_string(singles[which]->line_number) +
-                                                  "); the database holds one"});
+      out.errors.push_back({line.line_number,
+                            std::string("a second ") + kWhat[which] + " line (the first is line " +
+                                std::to_string(singles[which]->line_number) +
+                                "); the database holds one",
+                            line.file});
     } else {
       singles[which] = &line;
     }
@@ -174,7 +176,7 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
                        std::to_string(earlier->second) + ")";
           }
           message += "; list the feasts in this order: " + FeastList();
-          out.errors.push_back({line.line_number, message});
+          out.errors.push_back({line.line_number, message, line.file});
           break;
         }
         if (placer.templates() + 1 < line.feast) {
@@ -305,7 +307,7 @@ RuleKind RecordRole(const std::vector<HolidayRecord>& records, int position, int
     case 0:
       return RuleKind::kUnused;
     default:
-      return RuleKind::kRaw;
+      return IsWorldRuleType(record.rule_type) ? RuleKind::kWorldDate : RuleKind::kRaw;
   }
 }
 

@@ -22,9 +22,10 @@ constexpr const char* kUsage =
     "                                 database or a rule file; FESTON.INI defaults to the\n"
     "                                 one in the current directory, if there is one\n"
     "  year [YEAR] [--dat FILE]       list the holidays of YEAR as feston dates them\n"
-    "  day [MM/DD/YYYY] [--dat FILE] [--ini FILE]\n"
+    "  day [MM/DD/YYYY] [--dat FILE] [--ini FILE] [--show] [--html FILE.html]\n"
     "                                 show what a run on that day would install; no file\n"
-    "                                 is changed\n"
+    "                                 is changed; --show shows the screens it installs\n"
+    "  show FILE [--html FILE.html]   show a screen as a caller's ANSI-BBS terminal does\n"
     "  pack ARCHIVE FILE...           pack screen files into a zip archive\n"
     "\n"
     "year and day read FESTON.DAT and FESTON.INI in the current directory unless given.\n"
@@ -48,8 +49,13 @@ int DatMain(int argc, char** argv) {
     int (*run)(const Options&);
   };
   static const Command kCommands[] = {
-      {"build", "--output", "", Build}, {"dump", "--output", "", Dump},  {"check", "", "", Check},
-      {"year", "--dat", "", Year},      {"day", "--dat --ini", "", Day}, {"pack", "", "", Pack},
+      {"build", "--output", "", Build},
+      {"dump", "--output", "", Dump},
+      {"check", "", "", Check},
+      {"year", "--dat", "", Year},
+      {"day", "--dat --ini --html", "--show", Day},
+      {"pack", "", "", Pack},
+      {"show", "--html", "", Show},
   };
   for (const Command& entry : kCommands) {
     if (command != entry.name) {

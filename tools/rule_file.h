@@ -1,14 +1,19 @@
 // The rule file: FESTON.DAT written as text for people to edit. One holiday a
-// line, "WHEN | NAME | SCREEN [| FLAGS]"; README.md describes the format.
+// line, "WHEN | NAME | SCREEN [| FLAGS]", or "include FILE"; README.md
+// describes the format. The WHEN forms are read by rule_when.h (the first
+// rule types) and rule_forms.h (the later ones), the text by rule_text.h.
 // The parser takes any bytes and never fails on them; it reports what it
 // cannot read with the line number. Tested by tests/tools/rule_file_test.cc.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "rule_text.h"
 #include "settings/types.h"
 
 namespace feston {
@@ -26,17 +31,23 @@ enum class RuleKind {
   kPool,            // a default-pool screen
   kUnused,          // a record that takes no part (off unless "on")
   kRaw,             // every field given by flags
+  kWorldDate,       // "Easter +1", "Hebrew 14 Adar II", ...: rule types 5 and later
 };
 
 /// A message about one line of a rule file (line 0: the file as a whole).
 struct Diagnostic {
+  Diagnostic() = default;
+  Diagnostic(int at, std::string text, std::string in = "")
+      : line(at), message(std::move(text)), file(std::move(in)) {}
   int line = 0;
   std::string message;
+  std::string file;  // the included file the line is in; "" for the file itself
 };
 
 /// One holiday line, read.
 struct RuleLine {
   int line_number = 0;
+  std::string file;  // the included file the line came from; "" for the file itself
   RuleKind kind = RuleKind::kRaw;
   int feast = 0;  // 1 to 14 for kFeast
   // Every field as it goes into the database, except record 1's month word,
@@ -49,9 +60,16 @@ struct RuleFile {
   std::vector<Diagnostic> errors;
 };
 
+/// Gives the bytes of the rule file at `path`, or false with `error` set.
+using RuleFileReader =
+    std::function<bool(const std::string& path, std::string* text, std::string* error)>;
+
 /// Reads a whole rule file. Lines that cannot be read are left out and
-/// reported in `errors`; the others are kept, in file order.
-RuleFile ParseRuleFile(std::string_view text);
+/// reported in `errors`; the others are kept, in file order. An "include
+/// FILE" line reads the rule file FILE (a path relative to `path`'s
+/// directory) in its place through `read`; without a reader it is an error.
+RuleFile ParseRuleFile(std::string_view text, const std::string& path = "",
+                       const RuleFileReader& read = nullptr);
 
 /// Reads one line (no line end). Returns nothing for a blank or comment line
 /// or, with `error` set, for a line it cannot read.
@@ -64,10 +82,5 @@ std::string_view FeastName(int feast);
 /// `feast` for kFeast): the plain form when it carries every byte, otherwise
 /// the same rule with flags, otherwise the raw form.
 std::string FormatRuleLine(const HolidayRecord& record, RuleKind kind, int feast = 0);
-
-/// A text field as the rule file writes it: bare when that reads back the
-/// same, else quoted with escapes. Trailing spaces are left off either way,
-/// since reading pads the field with spaces.
-std::string FormatText(std::string_view field);
 
 }  // namespace feston

@@ -4,15 +4,6 @@ namespace feston {
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
-  return a - b * FloorDiv(a, b);
-}
-
 int DaysInGregorianMonth(int year, int month) {
   static constexpr int kDays[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && IsGregorianLeapYear(year) ? 29 : kDays[month];
@@ -44,6 +35,15 @@ std::int64_t MonthsBefore(int hebrew_year) {
 }
 
 }  // namespace
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
+  return a - b * FloorDiv(a, b);
+}
 
 bool IsGregorianLeapYear(int year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);

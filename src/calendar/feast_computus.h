@@ -20,6 +20,11 @@ struct MonthDay {
   friend bool operator==(const MonthDay&, const MonthDay&) = default;
 };
 
+/// Division and remainder rounded towards minus infinity, as day counts
+/// before an epoch need.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b);
+std::int64_t FloorMod(std::int64_t a, std::int64_t b);
+
 /// The Gregorian leap rule: every fourth year, but not centuries unless
 /// divisible by 400.
 bool IsGregorianLeapYear(int year);

@@ -5,6 +5,7 @@
 
 #include "calendar/calendar_math.h"
 #include "calendar/moveable_feasts.h"
+#include "calendar/world_rules.h"
 
 namespace feston {
 
@@ -87,6 +88,8 @@ void BuildYearList(RunState& run) {
         AddPoolScreen(run, record);
         break;
       default:
+        // The later rule types each date themselves; any other takes no part.
+        AddWorldDate(run, record);
         break;
     }
   }

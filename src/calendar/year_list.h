@@ -6,7 +6,8 @@
 namespace feston {
 
 /// Builds run.year_list and run.default_pool from the loaded records, then
-/// appends the moveable feasts of the year.
+/// appends the moveable feasts of the year. Records of the later rule types
+/// (world_rules.h) add their entries at their place in record order.
 void BuildYearList(RunState& run);
 
 void AddFixedDate(RunState& run, const HolidayRecord& record);

@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
+
 #include <array>
 
 namespace feston {
@@ -71,6 +75,19 @@ std::string Cp437ToUtf8(std::string_view text) {
     AppendCp437AsUtf8(out, static_cast<std::uint8_t>(ch));
   }
   return out;
+}
+
+bool LocaleCharsetIsCp437() {
+  // A locale object of our own leaves the program's global locale alone.
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) {
+    return false;
+  }
+  const char* codeset = nl_langinfo_l(CODESET, locale);
+  const bool cp437 = codeset != nullptr &&
+                     (strcasecmp(codeset, "CP437") == 0 || strcasecmp(codeset, "IBM437") == 0);
+  freelocale(locale);
+  return cp437;
 }
 
 }  // namespace feston

@@ -20,4 +20,8 @@ void AppendCp437AsUtf8(std::string& out, std::uint8_t byte);
 /// The UTF-8 form of CP437 text.
 std::string Cp437ToUtf8(std::string_view text);
 
+/// Whether the character set of the locale (LC_CTYPE from the environment)
+/// is CP437, so that a terminal takes the screen's bytes as they are.
+bool LocaleCharsetIsCp437();
+
 }  // namespace feston

@@ -1,10 +1,7 @@
 #include "platform/terminal_console.h"
 
 #include <errno.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,19 +51,6 @@ void OnFatalSignal(int signal_number) {
   // SA_RESETHAND has put the default action back: raising again ends the
   // program the way the signal meant to, now with the terminal in order.
   raise(signal_number);
-}
-
-bool LocaleIsCp437() {
-  // A locale object of our own leaves the program's global locale alone.
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) {
-    return false;
-  }
-  const char* codeset = nl_langinfo_l(CODESET, locale);
-  const bool cp437 = codeset != nullptr &&
-                     (strcasecmp(codeset, "CP437") == 0 || strcasecmp(codeset, "IBM437") == 0);
-  freelocale(locale);
-  return cp437;
 }
 
 // The SGR colour numbers in palette order: the palette runs black, blue,
@@ -462,7 +446,7 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd, Charset charset)
   const bool out_is_terminal = isatty(out_fd) == 1;
   if (out_is_terminal) {
     const bool cp437 =
-        charset == Charset::kCp437 || (charset == Charset::kFromLocale && LocaleIsCp437());
+        charset == Charset::kCp437 || (charset == Charset::kFromLocale && LocaleCharsetIsCp437());
     painter_ = std::make_unique<Painter>(out_fd, cp437);
   } else {
     transcript_ = std::make_unique<Transcript>(out_fd);

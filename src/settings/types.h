@@ -27,6 +27,13 @@ enum RuleType : int {
   RuleWeekdayInMonth = 2,
   RuleMoveableFeast = 3,
   RulePoolScreen = 4,
+  RuleEasterDate = 5,
+  RuleWeekdayNearDate = 6,
+  RuleHebrewDate = 7,
+  RuleIslamicDate = 8,
+  RuleJulianDate = 9,
+  RuleOneYearDate = 10,
+  RuleSubstituteDay = 11,
 };
 
 constexpr int kStateOn = 0;

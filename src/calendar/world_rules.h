@@ -1,0 +1,32 @@
+// The rule types that date holidays of other calendars and other customs:
+// Easter with days added, a weekday near a date, Hebrew, Islamic and Julian
+// dates, a date of one year only, and the substitute day off for a date that
+// falls on a weekend. Their dates are true Gregorian dates, given only for
+// the years kFirstComputedYear to kLastComputedYear. A rule yields one date
+// for each time it falls in the current year, and none when a word is out of
+// its range. Tested by tests/calendar/world_rules_test.cc.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calendar/feast_computus.h"
+#include "settings/run_state.h"
+
+namespace feston {
+
+/// Whether `rule_type` is one of these types.
+bool IsWorldRuleType(int rule_type);
+
+/// The dates in Gregorian `year` that `record` yields, in date order; none
+/// for a year outside the computed years or a word out of its range.
+std::vector<MonthDay> WorldRuleDates(const HolidayRecord& record, int year);
+
+/// Appends one year-list entry for each of the record's dates this year.
+void AddWorldDate(RunState& run, const HolidayRecord& record);
+
+/// Why `record` can never be dated ("month 14 is no Hebrew month"), or ""
+/// when its words are in range or it is not of these types.
+std::string WorldRuleProblem(const HolidayRecord& record);
+
+}  // namespace feston

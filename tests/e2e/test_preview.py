@@ -1,0 +1,166 @@
+"""End-to-end tests of feston-dat show and day --show: a screen file as a
+caller's terminal shows it, through a pipe and on a pseudo-terminal, and what
+hostile screen files do to it.
+"""
+
+import os
+import pty
+import re
+import select
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from board import (FESTON_BUILD, FESTON_SOURCE, BoardTest, check_run, dated,  # noqa: E402
+                   program_env)
+
+FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
+SAMPLE = os.path.join(FESTON_SOURCE, "examples", "board")
+
+
+def dat(*args, cwd=None, date="2026-12-25", env=None):
+    full_env = program_env(dict(os.environ, TZ="UTC", **(env or {})))
+    command = dated(date, [FESTON_DAT] + list(args))
+    return check_run(subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=full_env, timeout=60))
+
+
+def on_terminal(*args, cwd=None):
+    """Runs feston-dat with its output on a pseudo-terminal; returns the
+    status and the bytes the terminal got."""
+    master, slave = pty.openpty()
+    env = program_env(dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8", TERM="xterm"))
+    process = subprocess.Popen([FESTON_DAT] + list(args), cwd=cwd, stdout=slave,
+                               stderr=subprocess.PIPE, env=env)
+    os.close(slave)
+    out = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], 30)
+        if not ready:
+            process.kill()
+            raise AssertionError("no output for 30 s")
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: the program closed the terminal
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.close(master)
+    err = process.stderr.read()
+    process.stderr.close()
+    status = process.wait(timeout=30)
+    check_run(subprocess.CompletedProcess(process.args, status, out, err))
+    return status, out
+
+
+class ShowTest(BoardTest):
+    def test_through_a_pipe_the_screen_is_plain_utf8(self):
+        done = dat("show", os.path.join(SAMPLE, "screens", "XMAS.ANS"))
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertNotIn(b"\x1b", done.stdout)
+        lines = done.stdout.decode("utf-8").split("\n")
+        self.assertEqual("", lines[0])
+        self.assertEqual("\u2554" + "\u2550" * 62 + "\u2557", lines[1])
+        self.assertEqual("\u2551  Merry Christmas from the Feston Demo Board" + " " * 18 + "\u2551",
+                         lines[2])
+        self.assertIn("            *", lines)
+        self.assertTrue(all(line == line.rstrip() for line in lines))
+        self.assertTrue(done.stdout.endswith(b"\n"))
+
+    def test_on_a_terminal_only_sgr_colours_are_sent(self):
+        status, out = on_terminal("show", os.path.join(SAMPLE, "screens", "WELCOME.ANS"))
+        self.assertEqual(0, status)
+        text = out.decode("utf-8")
+        self.assertIn("\x1b[97;44m\u2554\u2550", text)
+        self.assertIn("\u2502  W E L C O M E   \u2502", text)
+        sequences = re.findall(r"\x1b[^a-zA-Z]*[a-zA-Z]", text)
+        self.assertTrue(sequences)
+        for sequence in sequences:
+            self.assertRegex(sequence, r"^\x1b\[[0-9;]*m$")
+
+    def test_sauce_and_the_ctrl_z_before_it_are_not_shown(self):
+        sauce = (b"SAUCE00" + b"Title".ljust(35) + b"Author".ljust(20) + b"Group".ljust(20) +
+                 b"20261225" + b"\0" * 4 + b"\x01\x01" + b"\0" * 9 + b"\x01" + b"\0" * 22)
+        self.board.write("ICE.ANS", b"\x1b[5;41mhot\x1b[0m\r\n\x1a" + sauce)
+        done = dat("show", "ICE.ANS", cwd=self.board.dir)
+        self.assertEqual(b"hot\n", done.stdout)
+        status, out = on_terminal("show", "ICE.ANS", cwd=self.board.dir)
+        self.assertIn(b"\x1b[37;101mhot", out)  # blink is the bright background
+
+    def test_bad_input_ends_well_and_stays_small(self):
+        cases = {
+            "CUT.ANS": b"text\x1b[1;3",
+            "HUGE.ANS": b"\x1b[99999999999999999999999Cx\x1b[999999999999Bx",
+            "EDGES.ANS": b"\x1b[9999A\x1b[9999D<\x1b[9999;9999H>",
+            "LONG.ANS": b"\n" * 4000 + b"x",
+            "MOVES.ANS": b"\x1b[9999B\n" * 600,
+            "NOISE.ANS": bytes(range(256)) * 16,
+        }
+        for name, data in cases.items():
+            self.board.write(name, data)
+            done = dat("show", name, cwd=self.board.dir)
+            self.assertIn(done.returncode, (0, 1), name)
+            rows = done.stdout.count(b"\n")
+            self.assertLessEqual(rows, 2000, name)
+            if done.returncode:
+                self.assertIn(b"feston-dat:", done.stderr)
+        edges = dat("show", "EDGES.ANS", cwd=self.board.dir).stdout.split(b"\n")
+        self.assertEqual(b"<", edges[0])
+        self.assertEqual(b" " * 79 + b">", edges[24])
+        moves = dat("show", "MOVES.ANS", cwd=self.board.dir).stdout
+        self.assertLessEqual(moves.count(b"\n"), 600 + 25)
+        long = dat("show", "LONG.ANS", cwd=self.board.dir)
+        self.assertIn(b"the rest is not shown", long.stderr)
+
+    def test_errors(self):
+        missing = dat("show", "GONE.ANS", cwd=self.board.dir)
+        self.assertEqual(1, missing.returncode)
+        self.assertIn(b"GONE.ANS", missing.stderr)
+        self.assertEqual(2, dat("show", cwd=self.board.dir).returncode)
+        self.assertEqual(2, dat("show", "A.ANS", "B.ANS", cwd=self.board.dir).returncode)
+        self.assertEqual(2, dat("show", "A.ANS", "--html", cwd=self.board.dir).returncode)
+
+    def test_html_page_is_written(self):
+        done = dat("show", os.path.join(SAMPLE, "screens", "XMAS.ANS"), "--html",
+                   self.board.path("xmas.html"))
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertEqual(b"", done.stdout)
+        page = self.board.read("xmas.html").decode("utf-8")
+        self.assertIn("<!DOCTYPE html>", page)
+        self.assertIn("Merry Christmas from the Feston Demo Board", page)
+        self.assertIn("\u2554\u2550", page)
+
+
+class DayShowTest(BoardTest):
+    def setUp(self):
+        super().setUp()
+        shutil.copytree(os.path.join(SAMPLE, "screens"), self.board.path("screens"))
+        for name in ("FESTON.DAT", "FESTON.INI"):
+            shutil.copy(os.path.join(FESTON_BUILD, "examples", "board", name), self.board.path(name))
+        shutil.copy(os.path.join(FESTON_BUILD, "examples", "board", "HOLIDAYS.ZIP"),
+                    self.board.path("screens"))
+        self.board.mkdir("bbs")
+
+    def test_day_shows_the_screens_it_installs(self):
+        done = dat("day", "12/25/2026", "--show", cwd=self.board.dir)
+        self.assertEqual(0, done.returncode, done.stderr)
+        text = done.stdout.decode("utf-8")
+        report, _, shown = text.partition("---- bbs\\WELCOME.ans ----\n")
+        self.assertIn("Christmas Day", report)
+        self.assertIn("\u2551  Merry Christmas from the Feston Demo Board", shown)
+        self.assertNotIn("WELCOME.asc ----", shown)  # the empty ASCII file shows nothing
+        self.assertEqual([], os.listdir(self.board.path("bbs")))
+
+    def test_day_shows_a_screen_from_the_archive_as_html(self):
+        done = dat("day", "07/04/2026", "--html", "day.html", cwd=self.board.dir)
+        self.assertEqual(0, done.returncode, done.stderr)
+        page = self.board.read("day.html").decode("utf-8")
+        self.assertIn("Happy Fourth of July", page)
+        self.assertNotIn(b"----", done.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,94 @@
+"""End to end: a board whose database is built from a rule file with every
+rule type of the other calendars (Easter with days added, a weekday near a
+date, Hebrew, Islamic and Julian dates, a date of one year, a substitute day)
+installs each holiday's screen on its day, the default on the days around
+it, and lists the holidays with their dates."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import FESTON_BUILD, BoardTest, check_run, program_env  # noqa: E402
+
+FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
+
+INI = [
+    "BBS=Test Board", "TARGETFILE1=WELCOME", "TARGETFILE2=", "TARGETFILE3=",
+    "SOURCEPATH=screens", "TARGETPATH=bbs", "SEQUENCE=0", "LAST=0", "ARCHIVE=",
+    "ANSI=ANS", "ASCII=ASC", "; remarks fill the", "; thirteen lines",
+]
+
+# WHEN, name, screen, and the day of 2026 (or 2027) it falls on.
+HOLIDAYS = [
+    ("Easter +1", "Easter Monday", "EASTMON.ASC", "2026-04-06"),
+    ("Orthodox Easter -2", "Orthodox Good Friday", "OGF.ASC", "2026-04-10"),
+    ("Tuesday on or after 11/2", "Election Day", "VOTE.ASC", "2026-11-03"),
+    ("Hebrew 14 Adar II", "Purim", "PURIM.ASC", "2026-03-03"),
+    ("Islamic 1 Shawwal", "Eid al-Fitr", "EID.ASC", "2026-03-20"),
+    ("Julian 12/25", "Orthodox Christmas", "OXMAS.ASC", "2026-01-07"),
+    ("5/15/2026 +1", "Once Only", "ONCE.ASC", "2026-05-16"),
+    ("7/4 substitute Saturday to Friday, Sunday to Monday", "Independence observed",
+     "JULY4.ASC", "2026-07-03"),
+]
+
+
+def screen_text(screen):
+    return ("This is %s\r\n" % screen).encode("ascii")
+
+
+class WorldSwapTest(BoardTest):
+    def setUp(self):
+        super().setUp()
+        self.board.mkdir("screens")
+        self.board.mkdir("bbs")
+        self.board.ini(INI)
+        for _when, _name, screen, _day in HOLIDAYS:
+            self.board.write("screens/" + screen, screen_text(screen))
+        self.board.write("screens/DEFAULT.ASC", screen_text("DEFAULT.ASC"))
+        self.board.write("holidays.rules", "default | Welcome | DEFAULT.ASC\n" + "".join(
+            "%s | %s | %s\n" % (when, name, screen) for when, name, screen, _ in HOLIDAYS))
+        env = program_env(dict(os.environ, TZ="UTC"))
+        check_run(subprocess.run([FESTON_DAT, "build", "holidays.rules", "-o", "FESTON.DAT"],
+                                 cwd=self.board.dir, env=env, check=True, capture_output=True))
+
+    def installed_on(self, date):
+        result = self.board.run(date=date)
+        self.assertEqual(0, result.status, result)
+        self.assertNotIn("Error!!!!", result.text)
+        return self.board.read("bbs/WELCOME.ASC"), result.text
+
+    def test_each_holiday_installs_its_screen_on_its_day_only(self):
+        for when, name, screen, day in HOLIDAYS:
+            with self.subTest(when=when):
+                installed, text = self.installed_on(day)
+                self.assertEqual(screen_text(screen), installed)
+                self.assertIn("Holiday: " + name, text)
+        # In 2027 the Fourth is a Sunday: the substitute is the Monday after.
+        installed, _text = self.installed_on("2027-07-05")
+        self.assertEqual(screen_text("JULY4.ASC"), installed)
+        # The days either side, and the one-year date and the Friday before
+        # the Fourth a year later, get the default.
+        for day in ("2026-04-05", "2026-04-07", "2026-11-02", "2026-03-21", "2026-01-06",
+                    "2027-05-16", "2027-07-02"):
+            with self.subTest(day=day):
+                installed, text = self.installed_on(day)
+                self.assertEqual(screen_text("DEFAULT.ASC"), installed)
+                self.assertNotIn("Holiday:", text)
+
+    def test_listing_shows_every_holiday_on_its_date(self):
+        result = self.board.run("-LIST", date="2026-06-01", stdin=b"1\ny\n",
+                                env={"FESTON_PRINTER": "out.prn"})
+        self.assertEqual(0, result.status, result)
+        printed = self.board.read("out.prn").decode("cp437")
+        rows = [line for line in printed.splitlines() if "/" in line]
+        for _when, name, _screen, day in HOLIDAYS:
+            with self.subTest(name=name):
+                date = "%s/%s" % (day[5:7], day[8:10])
+                self.assertTrue(any(date in row and name in row for row in rows), printed)
+        self.assertEqual(len(HOLIDAYS), len(rows), printed)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,63 @@
+// A screen file as an ANSI-BBS terminal of 80 columns shows it: the cells that
+// its CP437 bytes and escape sequences leave, on a screen that grows downwards
+// instead of scrolling. Tested by tests/tools/preview/ansi_screen_test.cc and
+// fuzzed by fuzz/ansi_screen_fuzz.cc.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace feston {
+
+constexpr int kArtColumns = 80;
+/// A terminal's height: cursor moves reach this far down even before the art does.
+constexpr int kArtTerminalRows = 25;
+/// No screen grows past this many rows, whatever its bytes ask for.
+constexpr int kArtRowLimit = 2000;
+
+/// One character cell: a CP437 byte and its colours in palette order (0 black,
+/// 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8-15 the
+/// bright ones). The background reaches 8-15 only with iCE colours.
+struct ArtCell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool operator==(const ArtCell&) const = default;
+};
+
+using ArtRow = std::array<ArtCell, kArtColumns>;
+
+/// What the SAUCE record at the end of a file says, as far as the screen needs it.
+struct SauceInfo {
+  bool present = false;
+  bool ice_colours = false;  // blink means a bright background
+  /// Where the art ends: the first Ctrl-Z, or the start of the SAUCE record
+  /// and its comment block, whichever comes first.
+  std::size_t art_end = 0;
+};
+
+/// Finds the SAUCE record (the last 128 bytes, starting "SAUCE") and where the
+/// art itself ends.
+SauceInfo ReadSauce(std::string_view bytes);
+
+/// The screen a file leaves.
+struct ArtScreen {
+  std::vector<ArtRow> rows;  // every row down to the last that shows anything
+  bool ice_colours = false;
+  bool cut_short = false;  // the art ran past kArtRowLimit rows; the rest is not shown
+  int Height() const { return static_cast<int>(rows.size()); }
+  /// The cell at `row` and `column`, both from 1.
+  const ArtCell& At(int row, int column) const { return rows[row - 1][column - 1]; }
+};
+
+/// Plays a screen file as an ANSI-BBS terminal does. Never fails: bytes that
+/// make no sense to a terminal are dropped as a terminal drops them.
+ArtScreen InterpretAnsi(std::string_view bytes);
+
+/// Whether a cell shows anything: a glyph other than a blank, or a background.
+bool ArtCellIsVisible(const ArtCell& cell);
+
+}  // namespace feston

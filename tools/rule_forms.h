@@ -1,0 +1,35 @@
+// The WHEN forms of the rule types that date holidays of other calendars and
+// customs: "Easter +1", "Orthodox Easter", "Tuesday on or after 11/2",
+// "Hebrew 14 Adar II", "Islamic 1 Shawwal", "Julian 12/25", "5/15/2027" and
+// "12/25 substitute Sunday to Monday". Tested by tests/tools/rule_forms_test.cc.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rule_when.h"
+
+namespace feston {
+
+/// The four rule words of a record.
+enum RuleWord : unsigned {
+  kWordMonth = 1,
+  kWordDay = 2,     // DayOrWeekday
+  kWordOffset = 4,  // OffsetOrWeek
+  kWordWeekdayOffset = 8,
+};
+
+/// Reads the lower-case words of a WHEN field in one of these forms.
+FormMatch ParseWorldWhen(const std::vector<std::string>& words, RuleLine* rule, std::string* error);
+
+/// The canonical WHEN field of a record of these types, or "" when its words
+/// cannot be written in its form.
+std::string WorldWhen(const HolidayRecord& record);
+
+/// Whether the form of `rule_type` sets `word` (else a flag may set it).
+bool WorldFormSets(int rule_type, RuleWord word);
+
+/// The forms, one example each, for error messages.
+std::string_view WorldFormExamples();
+
+}  // namespace feston

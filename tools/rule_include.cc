@@ -1,0 +1,131 @@
+#include "rule_include.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rule_text.h"
+
+namespace feston {
+
+namespace {
+
+struct Reading {
+  const RuleFileReader& read;
+  RuleFile& out;
+  std::vector<std::string> open;  // the files being read, outermost first
+};
+
+std::string Relative(const std::string& including, const std::string& target) {
+  const std::filesystem::path path(target);
+  if (path.is_absolute() || including.empty()) {
+    return path.lexically_normal().string();
+  }
+  return (std::filesystem::path(including).parent_path() / path).lexically_normal().string();
+}
+
+// `label` names the file in messages: "" for the outermost, whose name the
+// caller prints itself.
+void ReadLines(std::string_view text, const std::string& path, const std::string& label,
+               Reading& reading) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    text.remove_prefix(3);
+  }
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    auto fail = [&](const std::string& message) {
+      reading.out.errors.push_back({line_number, message, label});
+    };
+    const std::string target = IncludeTarget(line);
+    if (!target.empty()) {
+      if (!reading.read) {
+        fail("include \"" + target + "\": includes are read only from a rule file on disk");
+        continue;
+      }
+      const std::string included = Relative(path, target);
+      bool loop = static_cast<int>(reading.open.size()) >= kIncludeDepth;
+      for (const std::string& open : reading.open) {
+        loop = loop || open == included;
+      }
+      if (loop) {
+        fail("include \"" + target + "\" would read " + included +
+             " inside itself (an include loop); a file can be included only once along a chain");
+        continue;
+      }
+      std::string bytes;
+      std::string error;
+      if (!reading.read(included, &bytes, &error)) {
+        fail("include \"" + target + "\": " + included + ": " + error);
+        continue;
+      }
+      reading.open.push_back(included);
+      ReadLines(bytes, included, included, reading);
+      reading.open.pop_back();
+      continue;
+    }
+    std::string error;
+    std::optional<RuleLine> rule = ParseRuleLine(line, line_number, &error);
+    if (rule) {
+      rule->file = label;
+      reading.out.lines.push_back(*rule);
+    } else if (!error.empty()) {
+      fail(error);
+    }
+  }
+}
+
+}  // namespace
+
+std::string IncludeTarget(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  constexpr std::string_view kWord = "include";
+  if (trimmed.size() <= kWord.size() || Lower(trimmed.substr(0, kWord.size())) != kWord ||
+      !IsBlank(trimmed[kWord.size()]) || trimmed.find('|') != std::string_view::npos) {
+    return "";
+  }
+  return std::string(Trim(trimmed.substr(kWord.size())));
+}
+
+RuleFileReader DiskReader() {
+  return [](const std::string& path, std::string* text, std::string* error) {
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) {
+      *error = "is a directory";
+      return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+      *error = "cannot be read";
+      return false;
+    }
+    *text = bytes.str();
+    return true;
+  };
+}
+
+RuleFile ParseRuleFile(std::string_view text, const std::string& path, const RuleFileReader& read) {
+  RuleFile file;
+  Reading reading{read, file, {}};
+  if (!path.empty()) {
+    reading.open.push_back(std::filesystem::path(path).lexically_normal().string());
+  }
+  ReadLines(text, path, "", reading);
+  return file;
+}
+
+}  // namespace feston
