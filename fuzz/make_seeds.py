@@ -1,62 +1,21 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into DIR/<target>, one folder
 per target (config, number, database, year_list, rule_file, shell,
-ansi_screen, zip). Some
+ansi_screen). Some
 seeds hold CR, NUL and Ctrl-Z bytes, so they are made here rather than kept
 in the repository. Then, for example:
 
     python3 fuzz/make_seeds.py /tmp/corpus
     build-fuzz/config_fuzz -max_total_time=60 /tmp/corpus/config
 """
-import io
 import os
 import struct
 import sys
-import zipfile
 
 
 def record(name, screen, state, rule, month, a=0, b=0, c=0):
     return (name.ljust(30).encode() + screen.ljust(12).encode() +
             struct.pack('<Hhhhhhh', 0, state, rule, month, a, b, c))
-
-
-class _Unseekable(io.RawIOBase):
-    """A stream zipfile cannot seek back in: it writes descriptors."""
-
-    def __init__(self):
-        super().__init__()
-        self.data = bytearray()
-
-    def writable(self):
-        return True
-
-    def write(self, b):
-        self.data += b
-        return len(b)
-
-
-def zip_seed(compression=zipfile.ZIP_DEFLATED, zip64=False, unseekable=False, flags=0):
-    """An archive of three members, the last one made as the arguments say."""
-    sink = _Unseekable() if unseekable else io.BytesIO()
-    with zipfile.ZipFile(sink, 'w', zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr('screens/Xmas.Ans', b'\x1b[31mtree\x1a' * 20)
-        archive.writestr(zipfile.ZipInfo('EASTER.ASC'), b'egg', zipfile.ZIP_STORED)
-        info = zipfile.ZipInfo('NEWYEAR.ANS', (2026, 1, 1, 0, 0, 0))
-        info.compress_type = compression
-        info.flag_bits |= flags
-        with archive.open(info, 'w', force_zip64=zip64) as member:
-            member.write(b'happy new year ' * 30)
-    return bytes(sink.data) if unseekable else sink.getvalue()
-
-
-def with_zip64_end(data):
-    """The archive with a zip64 end record and locator before its end
-    record, whose figures are then all saturated."""
-    count, size, offset = struct.unpack('<HII', data[-12:-2])
-    zip64 = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, count, count, size, offset)
-    locator = struct.pack('<IIQI', 0x07064b50, 0, len(data) - 22, 1)
-    end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
-    return data[:-22] + zip64 + locator + end
 
 
 def main():
@@ -112,27 +71,6 @@ def main():
         'year_list/computed_year': struct.pack('<H', 2026) + b''.join(full),
         'year_list/no_feasts': struct.pack('<H', 1850) + b''.join(full[:10]),
     })
-    # The later rule types, with words in and out of range.
-    world = [record('Default', 'WELCOME.ANS', 0, 0, 15),
-             record('Easter Monday', 'E.ANS', 0, 5, 1, 0, 1),
-             record('Orthodox', 'O.ANS', 0, 5, 2, 0, -300),
-             record('Election', 'V.ANS', 0, 6, 11, 2, 0, 5),
-             record('Victoria', 'V.ANS', 0, 6, 5, 24, 0, -4),
-             record('Tevet', 'T.ANS', 0, 7, 10, 10, 2),
-             record('Purim', 'P.ANS', 0, 7, 13, 14),
-             record('Muharram', 'M.ANS', 0, 8, 1, 1),
-             record('Eid', 'E.ANS', 0, 8, 12, 30, -400),
-             record('Christmas', 'C.ANS', 0, 9, 12, 25),
-             record('Once', 'O.ANS', 0, 10, 12, 31, 1, 2027),
-             record('Substitute', 'S.ANS', 0, 11, 1, 1, 0, 1),
-             record('Bad month', 'B.ANS', 0, 7, 14, 1),
-             record('Far day', 'F.ANS', 0, 6, 2, 32000, 32000, 3),
-             record('Bad code', 'B.ANS', 0, 11, 12, 25, 0, 6)]
-    seeds.update({
-        'year_list/world_2008': struct.pack('<H', 2008) + b''.join(world),
-        'year_list/world_1583': struct.pack('<H', 1583) + b''.join(world),
-        'year_list/world_4100': struct.pack('<H', 4100) + b''.join(world),
-    })
     # rule_file: the sample board's rules and every form of a line.
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     with open(os.path.join(top, 'examples', 'board', 'holidays.rules'), 'rb') as rules:
@@ -150,15 +88,6 @@ def main():
         'weekday-offset -5 state 7',
         'Easter | X | X | month 3 | day-or-weekday 4',
         '12/24 | "Quoted \\x01 name" | "A B.ANS"', '# a comment', '']).encode()
-    seeds['rule_file/world_forms'] = '\n'.join([
-        'default | Welcome | W.ANS', 'Easter +1 | Easter Monday | EM.ANS',
-        'Orthodox Easter -2 | Good Friday | GF.ANS',
-        'Tuesday on or after 11/2 | Election Day | VOTE.ANS',
-        'Monday on or before 5/24 +1 | Victoria | V.ANS', 'Hebrew 14 Adar II | Purim | P.ANS',
-        'Islamic 10 Dhu al-Hijjah -1 | Arafat | A.ANS', 'Julian 12/25 | Christmas | C.ANS',
-        '5/15/2027 +1 | Once | O.ANS',
-        '12/25 substitute Saturday to Friday, Sunday to Monday | Obs | O.ANS',
-        'Easter +1 | X | X | day-or-weekday 3 off', 'include other.rules', '']).encode()
     # shell: command lines on a board with SRC\SCREENS.ZIP, SRC\NOTAZIP.ZIP,
     # SRC\XMAS.ANS, BBS\Logon.Ans and a read-only BBS\LOCKED.ASC.
     seeds.update({
@@ -184,17 +113,6 @@ def main():
         b'\x1b[2J\x1b[1;5;33;44mA\x1b[2A\x1b[3B\x1b[4C\x1b[5D\x1b[10;70H\x1b[s\x1b[u'
         b'\x1b[0J\x1b[1J\x1b[K\x1b[1K\x1b[2K\x1b[7;8m\x1b[?7l' + b'x' * 90 + b'\x1b[?7h\t\x08'
         b'\r\n\x01\x02\x1b]0;t\x07\x1b7\x1b8\x1b[999999B\x1a' + sauce)
-    # zip: a member name, a newline, then the archive.
-    seeds.update({
-        'zip/deflated': b'xmas.ans\n' + zip_seed(),
-        'zip/stored': b'EASTER.ASC\n' + zip_seed(zipfile.ZIP_STORED),
-        'zip/zip64': b'NEWYEAR.ANS\n' + with_zip64_end(zip_seed(zip64=True)),
-        'zip/descriptor': b'NEWYEAR.ANS\n' + zip_seed(unseekable=True),
-        'zip/encrypted': b'NEWYEAR.ANS\n' + zip_seed(flags=1),
-        'zip/bzip2': b'NEWYEAR.ANS\n' + zip_seed(zipfile.ZIP_BZIP2),
-        'zip/missing': b'HALLOWEEN.ANS\n' + zip_seed(),
-        'zip/empty': b'X.ANS\n',
-    })
     for name, data in seeds.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -187,9 +187,8 @@ bool WarnOfDamage(const std::string& path, std::string_view bytes) {
 
 // Reads FESTON.INI as feston does, from bytes already in memory.
 std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
-  EmptyDisk disk;
-  DryRun dry(disk, "01-01-2000");
-  dry.files.Preload("FESTON.INI", bytes);
+  DryRun dry("01-01-2000");
+  dry.files.Add("FESTON.INI", bytes);
   try {
     ReadConfig(*dry.run, dry.os());
   } catch (const Failure& failure) {

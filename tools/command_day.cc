@@ -58,8 +58,8 @@ int Day(const Options& options) {
   const bool damaged = WarnOfDamage(dat_path, dat);
   PosixFileSystem disk;
   DryRun dry(disk, DateText(year, month, day));
-  dry.files.Preload("FESTON.INI", ini);
-  dry.files.Preload("FESTON.DAT", dat);
+  dry.files.Add("FESTON.INI", ini);
+  dry.files.Add("FESTON.DAT", dat);
   RunState& run = *dry.run;
   int failure_code = 0;
   try {
@@ -93,10 +93,10 @@ int Day(const Options& options) {
       std::cout << "    " << Shown(command) << "\n";
     }
   }
-  const std::vector<OverlayFileSystem::Change> changes = dry.files.Changes();
+  const std::vector<MemoryFileSystem::Change> changes = dry.files.Changes();
   std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
             << " (this dry run changed nothing):\n";
-  for (const OverlayFileSystem::Change& change : changes) {
+  for (const MemoryFileSystem::Change& change : changes) {
     std::cout << "    " << Shown(change.name);
     if (change.removed) {
       std::cout << "  removed\n";
@@ -127,7 +127,7 @@ int Day(const Options& options) {
     // The screens the run would install, as callers would see them; the
     // empty ASCII file beside an ANSI screen shows nothing.
     std::vector<std::pair<std::string, std::string>> screens;
-    for (const OverlayFileSystem::Change& change : changes) {
+    for (const MemoryFileSystem::Change& change : changes) {
       if (!change.removed && !change.bytes.empty() && UpperCase(change.name) != "FESTON.INI") {
         screens.emplace_back(Shown(change.name), change.bytes);
       }

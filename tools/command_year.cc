@@ -51,9 +51,8 @@ int Year(const Options& options) {
     return kExitProblem;
   }
   const bool damaged = WarnOfDamage(dat_path, dat);
-  EmptyDisk disk;
-  DryRun dry(disk, DateText(year, 1, 1));
-  dry.files.Preload("FESTON.DAT", dat);
+  DryRun dry(DateText(year, 1, 1));
+  dry.files.Add("FESTON.DAT", dat);
   RunState& run = *dry.run;
   try {
     ReadToday(run, dry.os());

@@ -8,12 +8,11 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
-#include "calendar/world_rules.h"
 #include "calendar/year_list.h"
 #include "database_builder.h"
 #include "dry_run.h"
-#include "platform/zip_reader.h"
 #include "settings/holiday_database.h"
+#include "zip_archive.h"
 
 namespace feston {
 
@@ -55,22 +54,22 @@ class Board {
       return;
     }
     const std::string path = settings.source_path + settings.archive_name;
+    std::string bytes;
     try {
-      bool empty = true;
       if (files.Exists(path)) {
         std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
-        empty = file->Length() <= 0;
+        bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, file->Length())));
+        bytes.resize(file->Read(bytes.data(), bytes.size()));
         file->Close();
-      }
-      if (empty) {
-        archive_problem_ = "is missing or empty: every run ends with code 248";
-      } else if (!archive_.Open(files, path).ok()) {
-        archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
-      } else {
-        archive_readable_ = true;
       }
     } catch (const Failure& failure) {
       archive_problem_ = "cannot be read (code " + std::to_string(failure.code()) + ")";
+      return;
+    }
+    if (bytes.empty()) {
+      archive_problem_ = "is missing or empty: every run ends with code 248";
+    } else if (!ArchiveMembers(bytes, &members_)) {
+      archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
     }
   }
 
@@ -109,14 +108,20 @@ class Board {
   }
 
  private:
-  bool InArchive(const std::string& name) {
-    return archive_readable_ && archive_.Find(name) != ZipReader::kNotFound;
+  bool InArchive(const std::string& name) const {
+    for (const std::string& member : members_) {
+      const std::size_t slash = member.find_last_of("/\\");
+      const std::string base = slash == std::string::npos ? member : member.substr(slash + 1);
+      if (UpperCase(base) == UpperCase(name)) {
+        return true;
+      }
+    }
+    return false;
   }
 
   const Settings& settings_;
   FileSystem& files_;
-  ZipReader archive_;
-  bool archive_readable_ = false;
+  std::vector<std::string> members_;
   std::string archive_problem_;
 };
 
@@ -137,7 +142,7 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
     char date[32];
     std::snprintf(date, sizeof date, "01-01-%04d", year);
     DryRun dry(disk, date);
-    dry.files.Preload("FESTON.DAT", input.database);
+    dry.files.Add("FESTON.DAT", input.database);
     RunState& run = *dry.run;
     try {
       ReadToday(run, dry.os());
@@ -306,7 +311,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
   const int evaluated = std::clamp(stored_count, 0, kMaxRecords);
   const Settings* settings = input.settings;
   const float sequence = settings != nullptr ? settings->sequence : -1;
-  EmptyDisk empty;
+  MemoryFileSystem empty;
   FileSystem& disk = input.files != nullptr ? *input.files : empty;
   std::optional<Board> board;
   if (settings != nullptr) {
@@ -335,16 +340,8 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
                        "this record and every later feast template are never dated"});
       }
       shown = templates <= kFeastNameCount && record.state == kStateOn;
-    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
-               IsWorldRuleType(type)) {
+    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast) {
       shown = record.state == kStateOn;
-    }
-    if (IsWorldRuleType(type)) {
-      const std::string never = WorldRuleProblem(record);
-      if (!never.empty()) {
-        out.push_back({false, position, "is never dated: " + never});
-        shown = false;
-      }
     }
     if (type == RuleWeekdayInMonth && record.month < 1) {
       out.push_back({true, position,

@@ -29,7 +29,8 @@ constexpr char kUsage[] =
     "  FESTON_DRIVE_X  the directory that drive X: stands for in FESTON.INI\n"
     "\n"
     "Exit status: 0 after a good run, otherwise the failure code the run reports\n"
-    "after \"Error!!!!\"; 2 for an unknown option.\n"
+    "after \"Error!!!!\" (70 when another run held the board for a minute); 2 for\n"
+    "an unknown option.\n"
     "See feston(1) for FESTON.INI, the failure codes and running it every day.\n";
 
 bool IsHelp(std::string_view word) {

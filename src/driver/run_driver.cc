@@ -12,6 +12,7 @@
 #include "settings/config_file.h"
 #include "settings/holiday_database.h"
 #include "settings/run_state.h"
+#include "swap/leftovers.h"
 #include "swap/screen_install.h"
 #include "swap/screen_selection.h"
 
@@ -45,15 +46,24 @@ bool IsListingRun(std::string_view command_line) {
 int RunDriver(Platform& os, std::string_view command_line) {
   // The tables are a few hundred KB: keep them off the stack.
   auto run = std::make_unique<RunState>();
+  const bool listing = IsListingRun(command_line);
+  // Held until the failure report too, so that the next run starts after it.
+  std::unique_ptr<BoardLock> lock;
   try {
     os.console.ClearScreen();
     ReadToday(*run, os);
+    if (!listing) {
+      // Two swaps at once would each read LAST= before the other wrote it,
+      // and one rotation would be lost. A listing only reads.
+      lock = os.files.LockBoard();
+    }
     ReadConfig(*run, os);
     LoadDatabase(*run, os);
     BuildYearList(*run);
-    if (IsListingRun(command_line)) {
+    if (listing) {
       ListHolidays(*run, os);
     } else {
+      RemoveLeftovers(*run, os);
       SelectTodayScreens(*run, os);
       ShowBanner(*run, os);
       InstallScreens(*run, os);

@@ -18,7 +18,9 @@ std::string JoinArguments(int argc, const char* const* argv);
 bool IsListingRun(std::string_view command_line);
 
 /// Runs the program once: clears the screen, reads the date, FESTON.INI and
-/// FESTON.DAT, builds the year list, then lists or swaps. Returns 0 after a
+/// FESTON.DAT, builds the year list, then lists or swaps. A swap holds the
+/// board's lock from before FESTON.INI is read to the end, and first removes
+/// what killed runs left behind. Returns 0 after a
 /// good run and the failure code after a failure report.
 int RunDriver(Platform& os, std::string_view command_line);
 

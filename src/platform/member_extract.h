@@ -20,10 +20,8 @@ struct Extraction {
 
 /// Unpacks `member` of the zip archive `archive_name` into `directory` under
 /// the name `member`, whole or not at all. An archive that is missing or no
-/// zip, a member it lacks, a damaged, encrypted or too large one, or one
-/// packed with a method other than store and deflate unpack nothing, and the
-/// result says so, naming the member; a failure of the file layer (61 no
-/// space, 75, 57 ...) raises, also leaving no file behind.
+/// zip, a member it lacks or a damaged one unpack nothing, and the result
+/// says so; a failure of the file layer (61 no space, 75, 57 ...) raises.
 Extraction ExtractMember(FileSystem& files, std::string_view archive_name, std::string_view member,
                          std::string_view directory);
 

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -267,6 +270,84 @@ std::string TemporaryTag(unsigned attempt) {
   return tag;
 }
 
+constexpr char kTemporaryPrefix[] = ".feston-";
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// Whether `name` is one of our temporary names: the prefix, letters and
+// digits, the suffix.
+bool IsTemporaryName(std::string_view name) {
+  const std::string_view prefix = kTemporaryPrefix;
+  const std::string_view suffix = kTemporarySuffix;
+  if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix) {
+    return false;
+  }
+  for (char ch : name.substr(prefix.size(), name.size() - prefix.size() - suffix.size())) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Flushes what was written to `path` and its inode to the disk; returns 0 or
+// the errno of the failure. A file that may not be read (its mode is copied
+// from the file it replaces) is opened for writing instead.
+int SyncPath(const std::string& path, int flags) {
+  const char* name = path.empty() ? "." : path.c_str();
+  int fd = open(name, flags | O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES && (flags & O_DIRECTORY) == 0) {
+    fd = open(name, flags | O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    return errno;
+  }
+  const int error = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return error;
+}
+
+// Standard error, for what the console is no place for: the console may be
+// a log file that nobody reads while a run waits.
+void SayOnStandardError(const std::string& text) {
+  std::string line = "feston: ";
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) != nullptr) {
+    line += directory;
+    line += ": ";
+  }
+  line += text + "\n";
+  (void)write(STDERR_FILENO, line.data(), line.size());
+}
+
+// How long a run waits for the board's lock: FESTON_LOCK_WAIT seconds, a whole
+// number, or else a minute.
+std::chrono::milliseconds LockWait() {
+  constexpr long kDefaultSeconds = 60;
+  const char* text = std::getenv("FESTON_LOCK_WAIT");
+  long seconds = kDefaultSeconds;
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (*end == '\0' && errno == 0 && value >= 0 && value <= 24L * 3600) {
+      seconds = value;
+    }
+  }
+  return std::chrono::seconds(seconds);
+}
+
+class DirectoryLock : public BoardLock {
+ public:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  ~DirectoryLock() override { close(fd_); }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 int FailureForErrno(int error, OpenMode mode) {
@@ -309,9 +390,14 @@ std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
                                                        std::string* temp_name) {
   const HostName host = Resolve(beside);
   for (unsigned attempt = 0;; ++attempt) {
-    const std::string path = Join(host.directory, ".feston-" + TemporaryTag(attempt) + ".tmp");
+    const std::string path =
+        Join(host.directory, kTemporaryPrefix + TemporaryTag(attempt) + kTemporarySuffix);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      // The lock tells RemoveStaleTemporaries that this file is in use, by
+      // another board's run too when the two share a directory; it goes
+      // with the process, however that ends.
+      (void)flock(fd, LOCK_EX | LOCK_NB);
       *temp_name = path;
       return std::make_unique<PosixFile>(fd, OpenMode::kWrite);
     }
@@ -393,8 +479,85 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
       Raise(WriteFailure(errno));
     }
   }
+  // The data reaches the disk before the new name does, and the name before
+  // the run goes on: otherwise, after a power cut, the name can point at an
+  // empty file on several file systems.
+  if (const int error = SyncPath(source.path, O_NOFOLLOW)) {
+    Raise(MissingFailure(error, OpenMode::kWrite, source));
+  }
   if (rename(source.path.c_str(), target.path.c_str()) != 0) {
     Raise(MissingFailure(errno, OpenMode::kWrite, target));
+  }
+  // Some file systems cannot sync a directory (EINVAL); their renames are
+  // as durable as they get.
+  const int error = SyncPath(target.directory, O_DIRECTORY);
+  if (error != 0 && error != EINVAL && error != ENOTSUP && error != EACCES) {
+    Raise(WriteFailure(error));
+  }
+}
+
+std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Raise(FailureForErrno(errno, OpenMode::kRead));
+  }
+  auto lock = std::make_unique<DirectoryLock>(fd);
+  const auto start = std::chrono::steady_clock::now();
+  const std::chrono::milliseconds wait = LockWait();
+  constexpr std::chrono::seconds kQuietWait(1);
+  bool said = false;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      return lock;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks (some network mounts) runs unlocked, as
+      // it always has.
+      return lock;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= wait) {
+      SayOnStandardError(
+          "another run of feston has held this board for " +
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+          " seconds; giving up");
+      Raise(ErrWriteProtected);
+    }
+    if (!said && waited >= kQuietWait) {
+      SayOnStandardError("waiting for another run of feston on this board to end");
+      said = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
+  HostName host;
+  if (ResolveName(beside, &host) != 0) {
+    return;
+  }
+  DIR* listing = opendir(host.directory.empty() ? "." : host.directory.c_str());
+  if (listing == nullptr) {
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(listing)) {
+    if (IsTemporaryName(entry->d_name)) {
+      stale.push_back(Join(host.directory, entry->d_name));
+    }
+  }
+  closedir(listing);
+  for (const std::string& path : stale) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      continue;
+    }
+    struct stat info;
+    // A run that still writes the file holds its lock.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      (void)unlink(path.c_str());
+    }
+    close(fd);
   }
 }
 

@@ -19,7 +19,9 @@ int FailureForErrno(int error, OpenMode mode);
 /// directory in FESTON_DRIVE_X (68 without one). Each part of an existing
 /// name is found ignoring ASCII letter case, the exact spelling first; a new
 /// file is created as spelled. Files are opened close-on-exec, new ones with
-/// mode 0666 less the umask.
+/// mode 0666 less the umask. A temporary file is locked (flock) by its run
+/// for as long as it is open, and a replacement reaches the disk (fsync of
+/// the file, then of its directory) before Replace returns.
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
@@ -29,6 +31,14 @@ class PosixFileSystem : public FileSystem {
   void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
+  /// An exclusive flock on the current directory: a rename of FESTON.INI
+  /// does not part a second run from it, and no file is created for it. The
+  /// wait is FESTON_LOCK_WAIT seconds (60 without it); standard error says
+  /// why a run waits and why it gives up.
+  std::unique_ptr<BoardLock> LockBoard() override;
+  /// Removes the files named .feston-*.tmp whose creator no longer holds
+  /// their lock.
+  void RemoveStaleTemporaries(std::string_view beside) override;
 };
 
 }  // namespace feston

@@ -82,6 +82,12 @@ class File {
   virtual void Close() = 0;
 };
 
+/// A board's lock, held until it is destroyed.
+class BoardLock {
+ public:
+  virtual ~BoardLock() = default;
+};
+
 /// File operations on DOS-style names: "\" or "/" separate directories, a
 /// drive prefix "C:" is allowed, letter case does not matter for existing
 /// files, a name ends at its first NUL and trailing spaces are not part of
@@ -111,6 +117,14 @@ class FileSystem {
   virtual void Replace(std::string_view from, std::string_view to) = 0;
   /// Whether `name` names an existing plain file (no side effects).
   virtual bool Exists(std::string_view name) = 0;
+  /// Takes the lock of the board in the current directory, waiting while
+  /// another run holds it; raises 70 when the wait runs out. Files that no
+  /// other run shares (a fake, a dry run) need no lock.
+  virtual std::unique_ptr<BoardLock> LockBoard() { return std::make_unique<BoardLock>(); }
+  /// Removes the temporary files that runs which were killed left in the
+  /// directory of `beside`, and never those of a run still going. Never raises:
+  /// what cannot be removed stays.
+  virtual void RemoveStaleTemporaries(std::string_view /*beside*/) {}
 };
 
 /// The system clock.

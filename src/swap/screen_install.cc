@@ -13,7 +13,7 @@
 #include "platform/file_copy.h"
 #include "platform/file_probe.h"
 #include "platform/member_extract.h"
-#include "platform/zip_reader.h"
+#include "platform/zip_archive.h"
 
 namespace feston {
 
@@ -230,11 +230,11 @@ void InstallScreens(RunState& run, Platform& os) {
   // leftover copy of an archived screen. A screen that the archive does not
   // hold stays: it is the operator's only copy.
   if (archived) {
-    ZipReader zip;
-    const bool readable = zip.Open(os.files, archive).ok();
+    ZipArchive zip;
+    const bool readable = zip.Open(ReadWholeFile(os.files, archive));
     for (int k = 1; k <= chosen; ++k) {
       const ScreenFileField& field = run.day_screens[k].screen_file;
-      if (names_a_file(k) && readable && zip.Find(FieldName(field)) != ZipReader::kNotFound) {
+      if (names_a_file(k) && readable && zip.Find(FieldName(field)) >= 0) {
         os.shell.RunCommand("del " + source + field);
       }
     }

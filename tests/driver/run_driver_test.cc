@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 
 namespace feston {
@@ -34,6 +38,68 @@ TEST(JoinArguments, SingleSpacesBetweenArguments) {
   const char* argv[] = {"feston", "-list", "now"};
   EXPECT_EQ("-list now", JoinArguments(3, argv));
   EXPECT_EQ("", JoinArguments(1, argv));
+}
+
+// Files that log when the board's lock is taken and let go, and where stale
+// temporaries are looked for.
+class LockingFiles : public FakeFileSystem {
+ public:
+  class Held : public BoardLock {
+   public:
+    explicit Held(LockingFiles& files) : files_(files) {}
+    ~Held() override { files_.log.push_back("unlock after " + files_.LastOpened()); }
+
+   private:
+    LockingFiles& files_;
+  };
+
+  std::unique_ptr<BoardLock> LockBoard() override {
+    log.push_back("lock after " + LastOpened());
+    return std::make_unique<Held>(*this);
+  }
+  void RemoveStaleTemporaries(std::string_view beside) override {
+    log.push_back("clean " + std::string(beside) + " after " + LastOpened());
+  }
+  std::string LastOpened() const { return opened.empty() ? "nothing" : opened.back(); }
+
+  std::vector<std::string> log;
+};
+
+class RunDriverLockTest : public PlatformTest {
+ protected:
+  RunDriverLockTest() : locking_shell(locking, console) {
+    locking.Add("FESTON.INI",
+                "TARGETFILE1=LOGON\r\nSOURCEPATH=SCREENS\r\nTARGETPATH=BBS\r\nSEQUENCE=0\r\n"
+                "ANSI=ANS\r\nASCII=ASC\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n");
+    locking.Add("FESTON.DAT", DatBytes({MakeRecord("Default", "DEFAULT.ASC", 0)}));
+    locking.Add("SCREENS\\DEFAULT.ASC", "welcome");
+  }
+  LockingFiles locking;
+  FakeShell locking_shell;
+  Platform locking_os{console, printer, locking_shell, locking, clock, random};
+};
+
+TEST_F(RunDriverLockTest, SwapHoldsTheLockFromBeforeTheSettingsToTheEnd) {
+  EXPECT_EQ(0, RunDriver(locking_os, ""));
+  EXPECT_EQ("welcome", locking.Content("BBS\\LOGON.ASC"));
+  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R Feston.dat",
+                                      "clean BBS\\FESTON.INI after R Feston.dat",
+                                      "clean SCREENS\\FESTON.INI after R Feston.dat",
+                                      "unlock after " + locking.LastOpened()}),
+            locking.log);
+}
+
+TEST_F(RunDriverLockTest, FailedSwapHoldsTheLockThroughItsReport) {
+  locking.Remove("FESTON.DAT");
+  EXPECT_EQ(ErrDatabaseMissing, RunDriver(locking_os, ""));
+  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "unlock after A FESTON.DAT"}),
+            locking.log);
+}
+
+TEST_F(RunDriverLockTest, ListingTakesNoLock) {
+  console.typed_lines = {"1", "N"};
+  EXPECT_EQ(0, RunDriver(locking_os, "-LIST"));
+  EXPECT_EQ(std::vector<std::string>{}, locking.log);
 }
 
 }  // namespace

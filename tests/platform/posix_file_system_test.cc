@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
@@ -329,6 +333,87 @@ TEST_F(PosixFileSystemTest, ExistsIsTrueForPlainFilesOnlyAndLeavesNothingBehind)
   EXPECT_FALSE(files.Exists(dir.Dos("ABSENT.TXT")));
   EXPECT_FALSE(files.Exists(dir.Dos("NODIR\\ABSENT.TXT")));
   EXPECT_EQ((std::vector<std::string>{"Folder", "Here.Txt"}), dir.Entries());
+}
+
+TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporaries) {
+  dir.MakeDirectory("bbs");
+  const char* kGone[] = {".feston-abc123.tmp", ".feston-x.tmp"};
+  const char* kKept[] = {".feston-ABC123.tmp", ".feston-.tmp",    "feston-abc123.tmp",
+                         ".feston-abc.tmp.1",  ".feston-a-b.tmp", "LOGON.ANS"};
+  for (const char* name : kGone) {
+    dir.Write(std::string("bbs/") + name, "left by a killed run");
+  }
+  for (const char* name : kKept) {
+    dir.Write(std::string("bbs/") + name, "someone else's");
+  }
+  dir.MakeDirectory("bbs/.feston-dir.tmp");
+  dir.Write("outside.txt", "outside");
+  ASSERT_EQ(0, symlink(dir.Host("outside.txt").c_str(), dir.Host("bbs/.feston-link.tmp").c_str()));
+  // A run of another board that shares the directory holds its file's lock.
+  std::string live;
+  std::unique_ptr<File> writing = files.CreateTemporary(dir.Dos("BBS\\LOGON.ANS"), &live);
+
+  files.RemoveStaleTemporaries(dir.Dos("BBS\\ANY.NAME"));
+
+  std::vector<std::string> expected(std::begin(kKept), std::end(kKept));
+  expected.push_back(".feston-dir.tmp");
+  expected.push_back(".feston-link.tmp");
+  expected.push_back(std::filesystem::path(live).filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, dir.Entries("bbs"));
+  EXPECT_EQ("outside", dir.Read("outside.txt"));
+
+  // Once its run is over, the file is stale too.
+  writing.reset();
+  files.RemoveStaleTemporaries(dir.Dos("BBS\\ANY.NAME"));
+  EXPECT_FALSE(std::filesystem::exists(live));
+  // A directory that is not there, or a drive that is not set, is no failure.
+  files.RemoveStaleTemporaries(dir.Dos("NODIR\\ANY.NAME"));
+  files.RemoveStaleTemporaries("Q:\\ANY.NAME");
+}
+
+// Runs in `directory` for the life of the object.
+class ScopedDirectory {
+ public:
+  explicit ScopedDirectory(const std::string& directory) {
+    EXPECT_NE(nullptr, getcwd(old_, sizeof old_));
+    EXPECT_EQ(0, chdir(directory.c_str()));
+  }
+  ~ScopedDirectory() { EXPECT_EQ(0, chdir(old_)); }
+  ScopedDirectory(const ScopedDirectory&) = delete;
+  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+ private:
+  char old_[4096];
+};
+
+TEST_F(PosixFileSystemTest, LockBoardIsExclusiveAndOutlivesARenameOfTheSettings) {
+  dir.Write("FESTON.INI", "settings");
+  ScopedDirectory in_board(dir.Host());
+  ScopedEnv short_wait("FESTON_LOCK_WAIT", "0");
+  std::unique_ptr<BoardLock> held = files.LockBoard();
+  // The lock is on the directory, not on the file that a rewrite renames over.
+  std::filesystem::rename(dir.Host("FESTON.INI"), dir.Host("FESTON.OLD"));
+  dir.Write("FESTON.INI", "new settings");
+  ExpectFailure(ErrWriteProtected, [&] { files.LockBoard(); });
+  EXPECT_EQ((std::vector<std::string>{"FESTON.INI", "FESTON.OLD"}), dir.Entries());
+  held.reset();
+  EXPECT_NE(nullptr, files.LockBoard());
+}
+
+TEST_F(PosixFileSystemTest, LockBoardWaitsForTheHolder) {
+  ScopedDirectory in_board(dir.Host());
+  ScopedEnv wait("FESTON_LOCK_WAIT", "20");
+  std::unique_ptr<BoardLock> held = files.LockBoard();
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    held.reset();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<BoardLock> second = files.LockBoard();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  releaser.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(150));
 }
 
 // The code a probe's append open would raise for `name`, or 0.

@@ -1,0 +1,280 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/failure.h"
+#include "base/failure_codes.h"
+#include "base/text.h"
+
+namespace feston {
+
+namespace {
+
+// An open file: a position in bytes shared with the file system, so that
+// what one handle writes the next one reads.
+class MemoryFile : public File {
+ public:
+  MemoryFile(MemoryFileSystem& owner, std::string key, std::shared_ptr<std::string> bytes,
+             std::size_t position)
+      : owner_(owner), key_(std::move(key)), bytes_(std::move(bytes)), position_(position) {}
+
+  std::int64_t Length() override { return static_cast<std::int64_t>(bytes_->size()); }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (position_ >= bytes_->size()) {
+      return 0;
+    }
+    const std::size_t got = std::min(size, bytes_->size() - position_);
+    bytes_->copy(buffer, got, position_);
+    position_ += got;
+    return got;
+  }
+
+  void Write(std::string_view bytes) override {
+    owner_.BeforeWrite(bytes.size());
+    if (position_ > bytes_->size()) {
+      bytes_->resize(position_, '\0');
+    }
+    bytes_->replace(position_, std::min(bytes.size(), bytes_->size() - position_), bytes);
+    position_ += bytes.size();
+    owner_.MarkWritten(key_);
+  }
+
+  void Seek(std::int64_t offset) override { position_ = static_cast<std::size_t>(offset); }
+  void Close() override {}
+
+ private:
+  MemoryFileSystem& owner_;
+  std::string key_;
+  std::shared_ptr<std::string> bytes_;
+  std::size_t position_;
+};
+
+std::string ReadAll(File& file) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t got = file.Read(buffer, sizeof buffer);
+    if (got == 0) {
+      return bytes;
+    }
+    bytes.append(buffer, got);
+  }
+}
+
+// A new file is spelled as named, without what the name ends at.
+std::string Spelling(std::string_view name) {
+  return TrimTrailingSpaces(name.substr(0, name.find('\0')));
+}
+
+}  // namespace
+
+std::string MemoryFileSystem::Key(std::string_view name) {
+  std::string key = UpperCase(Spelling(name));
+  std::replace(key.begin(), key.end(), '/', '\\');
+  while (key.substr(0, 2) == ".\\") {
+    key.erase(0, 2);
+  }
+  return key;
+}
+
+void MemoryFileSystem::Add(std::string_view name, std::string_view bytes, bool read_only) {
+  Entry& entry = entries_[Key(name)];
+  entry = Entry{};
+  entry.spelled = std::string(name);
+  entry.bytes = std::make_shared<std::string>(bytes);
+  entry.read_only = read_only;
+  entry.original = true;
+}
+
+bool MemoryFileSystem::Has(std::string_view name) const {
+  auto it = entries_.find(Key(name));
+  return it != entries_.end() && it->second.bytes;
+}
+
+std::string MemoryFileSystem::Content(std::string_view name) const {
+  auto it = entries_.find(Key(name));
+  return it == entries_.end() || !it->second.bytes ? std::string() : *it->second.bytes;
+}
+
+std::string MemoryFileSystem::Spelled(std::string_view name) const {
+  auto it = entries_.find(Key(name));
+  return it == entries_.end() || !it->second.bytes ? std::string() : it->second.spelled;
+}
+
+std::vector<std::string> MemoryFileSystem::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.bytes) {
+      names.push_back(entry.spelled);
+    }
+  }
+  return names;
+}
+
+void MemoryFileSystem::Drop(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it->second.original) {
+    // Kept as removed, so that the disk below is not read for it again and
+    // the removal is listed among the changes.
+    it->second.bytes.reset();
+    it->second.serial = ++serial_;
+  } else {
+    entries_.erase(it);
+  }
+}
+
+void MemoryFileSystem::BeforeWrite(std::size_t) {}
+
+void MemoryFileSystem::MarkWritten(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.dirty = true;
+    it->second.serial = ++serial_;
+  }
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
+  const std::string key = Key(name);
+  if (key.empty()) {
+    return nullptr;
+  }
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    return it->second.bytes ? &it->second : nullptr;
+  }
+  if (below_ == nullptr || !below_->Exists(name)) {
+    return nullptr;
+  }
+  std::unique_ptr<File> file = below_->Open(name, OpenMode::kRead);
+  Entry& entry = entries_[key];
+  entry.spelled = std::string(name);
+  entry.bytes = std::make_shared<std::string>(ReadAll(*file));
+  entry.original = true;
+  file->Close();
+  return &entry;
+}
+
+std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mode) {
+  const std::string key = Key(name);
+  Entry* entry = Find(name);
+  if (entry == nullptr) {
+    if (mode == OpenMode::kRead) {
+      // Let the disk say why the file cannot be read (53, 76, 64 ...),
+      // unless the file was removed here.
+      if (below_ != nullptr && entries_.count(key) == 0) {
+        below_->Open(name, OpenMode::kRead);
+      }
+      Raise(ErrFileNotFound);
+    }
+    Entry& created = entries_[key];
+    created.spelled = Spelling(name);
+    created.bytes = std::make_shared<std::string>();
+    created.read_only = false;
+    entry = &created;
+    MarkWritten(key);
+  } else if (mode != OpenMode::kRead && entry->read_only) {
+    Raise(ErrAccessDenied);
+  }
+  std::size_t position = 0;
+  if (mode == OpenMode::kWrite) {
+    entry->bytes->clear();
+    MarkWritten(key);
+  } else if (mode == OpenMode::kAppend) {
+    position = entry->bytes->size();
+  }
+  return std::make_unique<MemoryFile>(*this, key, entry->bytes, position);
+}
+
+std::unique_ptr<File> MemoryFileSystem::CreateTemporary(std::string_view beside,
+                                                        std::string* temp_name) {
+  const std::string spelled = Spelling(beside);
+  const std::size_t cut = spelled.find_last_of("\\/");
+  const std::string directory = cut == std::string::npos ? "" : spelled.substr(0, cut + 1);
+  *temp_name = directory + "FESTON~" + std::to_string(++temp_serial_) + ".TMP";
+  return Open(*temp_name, OpenMode::kWrite);
+}
+
+void MemoryFileSystem::Remove(std::string_view name) {
+  Entry* entry = Find(name);
+  if (entry == nullptr) {
+    Raise(ErrFileNotFound);
+  }
+  if (entry->read_only) {
+    Raise(ErrAccessDenied);
+  }
+  Drop(Key(name));
+}
+
+void MemoryFileSystem::RemoveQuietly(std::string_view name) noexcept {
+  auto it = entries_.find(Key(name));
+  if (it == entries_.end() || !it->second.bytes || it->second.read_only) {
+    return;
+  }
+  Drop(it->first);
+}
+
+void MemoryFileSystem::CheckWritable(std::string_view name) {
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end()) {
+    if (it->second.bytes && it->second.read_only) {
+      Raise(ErrAccessDenied);
+    }
+    return;
+  }
+  if (below_ != nullptr) {
+    below_->CheckWritable(name);
+  }
+}
+
+void MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
+  Entry* source = Find(from);
+  if (source == nullptr) {
+    Raise(ErrFileNotFound);
+  }
+  Entry* target = Find(to);
+  if (target != nullptr && target->read_only) {
+    Raise(ErrAccessDenied);
+  }
+  if (source == target) {
+    return;
+  }
+  std::shared_ptr<std::string> bytes = std::move(source->bytes);
+  const bool read_only = source->read_only;
+  Drop(Key(from));
+  const std::string key = Key(to);
+  if (target == nullptr) {
+    Entry& created = entries_[key];
+    created.spelled = Spelling(to);
+    target = &created;
+  }
+  target->bytes = std::move(bytes);
+  target->read_only = read_only;
+  MarkWritten(key);
+}
+
+bool MemoryFileSystem::Exists(std::string_view name) {
+  return Find(name) != nullptr;
+}
+
+std::vector<MemoryFileSystem::Change> MemoryFileSystem::Changes() const {
+  std::vector<std::pair<long, Change>> changes;
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.bytes && entry.original) {
+      changes.push_back({entry.serial, {entry.spelled, true, ""}});
+    } else if (entry.bytes && entry.dirty) {
+      changes.push_back({entry.serial, {entry.spelled, false, *entry.bytes}});
+    }
+  }
+  std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Change> out;
+  out.reserve(changes.size());
+  for (auto& change : changes) {
+    out.push_back(std::move(change.second));
+  }
+  return out;
+}
+
+}  // namespace feston

@@ -1,0 +1,111 @@
+// Tests of the in-memory file system, alone and over a disk it only reads.
+#include "platform/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/failure_codes.h"
+#include "fakes/platform_test.h"
+
+namespace feston {
+namespace {
+
+std::string ReadBack(FileSystem& files, std::string_view name) {
+  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::string bytes(static_cast<std::size_t>(file->Length()), '\0');
+  bytes.resize(file->Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+TEST(MemoryFileSystem, NamesMatchAsTheProgramComparesThem) {
+  struct Case {
+    std::string name;
+    bool found;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"C:\\BBS\\WELCOME.ANS", true, "as added"},
+      {"c:\\bbs\\welcome.ans", true, "letter case is ignored"},
+      {"C:/BBS/WELCOME.ANS", true, "\"/\" separates directories too"},
+      {"C:\\BBS\\WELCOME.ANS   ", true, "trailing spaces are not part of the name"},
+      {std::string("C:\\BBS\\WELCOME.ANS\0XY", 22), true, "the name ends at a NUL"},
+      {" C:\\BBS\\WELCOME.ANS", false, "a leading space is part of the name"},
+      {"C:\\BBS\\WELCOME.AN", false, "a shorter name is another file"},
+      {"", false, "an empty name names nothing"},
+  };
+  MemoryFileSystem files;
+  files.Add("C:\\BBS\\Welcome.ans", "hello");
+  files.Add("LOCAL.TXT", "here");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(c.found, files.Exists(c.name));
+  }
+  EXPECT_TRUE(files.Exists(".\\local.txt")) << "a leading .\\ names this directory";
+  EXPECT_EQ("C:\\BBS\\Welcome.ans", files.Spelled("c:/bbs/WELCOME.ANS"));
+}
+
+TEST(MemoryFileSystem, NewFilesAreSpelledAsNamedAndReadOnlyOnesRefuseChanges) {
+  MemoryFileSystem files;
+  files.Open("Display\\Logon.Ans  ", OpenMode::kWrite)->Write("hi");
+  EXPECT_EQ("Display\\Logon.Ans", files.Spelled("DISPLAY\\LOGON.ANS"));
+  files.Open("display\\logon.ans", OpenMode::kAppend)->Write(" there");
+  EXPECT_EQ("hi there", files.Content("DISPLAY\\LOGON.ANS"));
+
+  files.Add("LOCKED.ANS", "old", true);
+  files.Add("NEW.TMP", "new");
+  ExpectFailure(ErrAccessDenied, [&] { files.Open("LOCKED.ANS", OpenMode::kWrite); });
+  ExpectFailure(ErrAccessDenied, [&] { files.Remove("LOCKED.ANS"); });
+  ExpectFailure(ErrAccessDenied, [&] { files.Replace("NEW.TMP", "LOCKED.ANS"); });
+  EXPECT_EQ("old", ReadBack(files, "LOCKED.ANS"));
+  ExpectFailure(ErrFileNotFound, [&] { files.Remove("ABSENT.ANS"); });
+  ExpectFailure(ErrFileNotFound, [&] { files.Replace("ABSENT.ANS", "NEW.TMP"); });
+  EXPECT_EQ((std::vector<std::string>{"Display\\Logon.Ans", "LOCKED.ANS", "NEW.TMP"}),
+            files.Names());
+}
+
+TEST(MemoryFileSystem, TheDiskBelowSaysWhyAFileCannotBeRead) {
+  FakeFileSystem disk;
+  disk.MissingDirectory("NOWHERE\\");
+  disk.Add("GONE.ANS", "x");
+  MemoryFileSystem files(&disk);
+  ExpectFailure(ErrPathNotFound, [&] { files.Open("NOWHERE\\X.ANS", OpenMode::kRead); });
+  files.Remove("GONE.ANS");
+  // Removed here: the disk, which still has it, is not asked again.
+  ExpectFailure(ErrFileNotFound, [&] { files.Open("GONE.ANS", OpenMode::kRead); });
+  EXPECT_TRUE(disk.Has("GONE.ANS"));
+  EXPECT_EQ(1u, disk.opened.size());
+}
+
+TEST(MemoryFileSystem, ChangesStayInMemoryAndAreListed) {
+  FakeFileSystem disk;
+  disk.Add("bbs\\WELCOME.ANS", "old");
+  disk.Add("screens\\XMAS.ANS", "tree");
+  MemoryFileSystem files(&disk);
+
+  files.Remove("BBS/welcome.ans");
+  EXPECT_FALSE(files.Exists("bbs\\WELCOME.ANS"));
+  ExpectFailure(ErrFileNotFound, [&] { files.Open("bbs\\WELCOME.ANS", OpenMode::kRead); });
+  files.Open("bbs\\NEWS.ANS", OpenMode::kWrite)->Write("news");
+  std::string temp;
+  files.CreateTemporary("bbs\\WELCOME.ANS", &temp)->Write("new");
+  files.Replace(temp, "bbs\\WELCOME.ANS");
+  EXPECT_EQ("new", ReadBack(files, "bbs\\welcome.ans"));
+  EXPECT_EQ("tree", ReadBack(files, "screens\\XMAS.ANS"));
+
+  EXPECT_EQ("old", disk.Content("bbs\\WELCOME.ANS"));
+  EXPECT_FALSE(disk.Has("bbs\\NEWS.ANS"));
+  EXPECT_TRUE(disk.removed.empty());
+  for (const std::string& open : disk.opened) {
+    EXPECT_EQ('R', open[0]) << open;
+  }
+  std::vector<std::string> changes;
+  for (const MemoryFileSystem::Change& change : files.Changes()) {
+    changes.push_back(change.name + (change.removed ? " removed" : " = " + change.bytes));
+  }
+  EXPECT_EQ((std::vector<std::string>{"bbs\\NEWS.ANS = news", "bbs\\WELCOME.ANS = new"}), changes);
+}
+
+}  // namespace
+}  // namespace feston
