@@ -20,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 import warnings
 
@@ -53,17 +54,18 @@ REFERENCE_CLASS = {
 }
 
 # Sets the catalogue of 2021 does not have: their fixed dates from the law,
-# their moveable ones computed below. (month, day, name).
+# their moveable ones computed below: (month, day, name, first year).
 LAW_FIXED = {
-    "RO": [(1, 1, "New Year's Day"), (1, 2, "Day after New Year's Day"),
-           (1, 24, "Union Day"), (5, 1, "Labour Day"), (6, 1, "Children's Day"),
-           (8, 15, "Assumption of Mary"), (11, 30, "Saint Andrew's Day"),
-           (12, 1, "National Day"), (12, 25, "Christmas Day"),
-           (12, 26, "Second Day of Christmas")],
-    "TR": [(1, 1, "New Year's Day"), (4, 23, "National Sovereignty Day"),
-           (5, 1, "Labour and Solidarity Day"), (5, 19, "Youth and Sports Day"),
-           (7, 15, "Democracy and National Unity Day"), (8, 30, "Victory Day"),
-           (10, 29, "Republic Day")],
+    "RO": [(1, 1, "New Year's Day", 0), (1, 2, "Day after New Year's Day", 0),
+           (1, 6, "Epiphany", 2024), (1, 7, "St John the Baptist", 2024),
+           (1, 24, "Union Day", 2017), (5, 1, "Labour Day", 0), (6, 1, "Children's Day", 2017),
+           (8, 15, "Assumption of Mary", 2009), (11, 30, "Saint Andrew's Day", 2012),
+           (12, 1, "National Day", 0), (12, 25, "Christmas Day", 0),
+           (12, 26, "Second Day of Christmas", 0)],
+    "TR": [(1, 1, "New Year's Day", 0), (4, 23, "National Sovereignty Day", 0),
+           (5, 1, "Labour and Solidarity Day", 0), (5, 19, "Youth and Sports Day", 0),
+           (7, 15, "Democracy and National Unity Day", 2017), (8, 30, "Victory Day", 0),
+           (10, 29, "Republic Day", 0)],
 }
 
 # Holidays of the Islamic calendar: (month, day, number of days, name).
@@ -72,18 +74,35 @@ ISLAMIC = {
     "EG": [(10, 1, 3, "Eid al-Fitr"), (12, 9, 1, "Arafat Day"), (12, 10, 3, "Eid al-Adha"),
            (1, 1, 1, "Islamic New Year"), (3, 12, 1, "Prophet's Birthday")],
 }
-# Days counted from Orthodox Easter: (days, name).
+# Days counted from Orthodox Easter: (days, name, first year).
 ORTHODOX_EASTER = {
-    "RO": [(-2, "Orthodox Good Friday"), (0, "Orthodox Easter"), (1, "Orthodox Easter Monday"),
-           (49, "Orthodox Pentecost"), (50, "Orthodox Whit Monday")],
+    "RO": [(-2, "Orthodox Good Friday", 2018), (0, "Orthodox Easter", 0),
+           (1, "Orthodox Easter Monday", 0), (49, "Orthodox Pentecost", 2009),
+           (50, "Orthodox Whit Monday", 2009)],
 }
+
+
+def st_brigids_day(year):
+    """Ireland's holiday from 2023: the first Monday of February, or
+    1 February when that is a Friday. The catalogue predates it; it is here
+    because the set cannot write the Friday, so that those years show."""
+    if year < 2023:
+        return []
+    first = datetime.date(year, 2, 1)
+    if first.weekday() == 4:
+        return [first]
+    return [first + datetime.timedelta(days=(7 - first.weekday()) % 7)]
+
+
+# Holidays the catalogue lacks that a set gets wrong in some years.
+LATER = {"IE": [(st_brigids_day, "St Brigid's Day (law of 2022)")]}
 
 
 def islamic_dates(year, month, day):
     """The Gregorian dates in `year` of an arithmetical Islamic date."""
     first = islamic.from_gregorian(year, 1, 1)[0]
     found = []
-    for hijri_year in (first - 1, first, first + 1):
+    for hijri_year in (first - 1, first, first + 1, first + 2):
         date = datetime.date(*islamic.to_gregorian(hijri_year, month, day))
         if date.year == year:
             found.append(date)
@@ -93,17 +112,21 @@ def islamic_dates(year, month, day):
 def reference(code):
     """{date: name} for the years of YEARS."""
     dates = {}
-    if code in LAW_FIXED or code in ISLAMIC or code in ORTHODOX_EASTER:
-        for year in YEARS:
-            for month, day, name in LAW_FIXED.get(code, []):
+    for year in YEARS:
+        for month, day, name, since in LAW_FIXED.get(code, []):
+            if year >= since:
                 dates[datetime.date(year, month, day)] = name
-            base = easter.easter(year, easter.EASTER_ORTHODOX)
-            for days, name in ORTHODOX_EASTER.get(code, []):
+        base = easter.easter(year, easter.EASTER_ORTHODOX)
+        for days, name, since in ORTHODOX_EASTER.get(code, []):
+            if year >= since:
                 dates[base + datetime.timedelta(days=days)] = name
-            for month, day, length, name in ISLAMIC.get(code, []):
-                for first in islamic_dates(year, month, day):
-                    for k in range(length):
-                        dates.setdefault(first + datetime.timedelta(days=k), name)
+        for month, day, length, name in ISLAMIC.get(code, []):
+            for first in islamic_dates(year, month, day):
+                for k in range(length):
+                    dates.setdefault(first + datetime.timedelta(days=k), name)
+        for rule, name in LATER.get(code, []):
+            for date in rule(year):
+                dates.setdefault(date, name)
     if code in LAW_FIXED:
         return {d: n for d, n in dates.items() if d.year in YEARS}
     name, kwargs = REFERENCE_CLASS.get(code, (code, {}))
@@ -124,6 +147,187 @@ def reference(code):
 # ---------------------------------------------------------------------------
 
 KNOWN = [
+    # Holidays that began, moved or ended within the years compared. A set
+    # holds the law of today, so its line covers the years before as well.
+    ("AR", "set", "National Sovereignty Day", 2000, 2009,
+     "a holiday since 2010 (Decreto 1584/2010)"),
+    ("BR", "set", "Black Consciousness Day", 2000, 2023,
+     "a national holiday since 2024 (Lei 14.759/2023)"),
+    ("BR", "set", "Black Consciousness Day", 2024, 2060, "the reference predates Lei 14.759/2023"),
+    ("CA", "set", r"Truth and Reconciliation.*", 2000, 2020,
+     "a federal holiday since 2021 (S.C. 2021, c. 11)"),
+    ("CA", "set", r"Truth and Reconciliation.*", 2021, 2060,
+     "the reference predates S.C. 2021, c. 11"),
+    ("CZ", "set", "Good Friday", 2000, 2015, "a holiday since 2016 (Zakon 359/2015 Sb.)"),
+    ("DK", "ref", "Store bededag", 2000, 2023,
+     "Great Prayer Day, abolished from 2024: the set holds today's law"),
+    ("DK", "ref", "Store bededag", 2024, 2060,
+     "the reference predates the abolition (Lov nr. 182 of 2023)"),
+    ("EG", "set", "Revolution and Police Day", 2000, 2008, "Police Day is a holiday since 2009"),
+    ("EG", "set", "June 30 Revolution Day", 2000, 2013, "a holiday since 2014"),
+    ("HR", "set", "Statehood Day", 2000, 2019,
+     "on 25 June until 2019, on 30 May since 2020 (NN 110/2019)"),
+    ("HR", "ref", "Dan državnosti", 2000, 2019,
+     "on 25 June until 2019, on 30 May since 2020 (NN 110/2019)"),
+    ("HR", "set", "Statehood Day", 2020, 2060, "the reference predates NN 110/2019"),
+    ("HR", "ref", "Dan državnosti", 2020, 2060, "the reference predates NN 110/2019"),
+    ("HR", "set", "Remembrance Day", 2000, 2019, "a holiday since 2020 (NN 110/2019)"),
+    ("HR", "set", "Remembrance Day", 2020, 2060, "the reference predates NN 110/2019"),
+    ("HR", "ref", "Dan neovisnosti", 2000, 2019,
+     "Independence Day, a memorial day only since 2020"),
+    ("HR", "ref", "Dan neovisnosti", 2020, 2060, "the reference predates NN 110/2019"),
+    ("HU", "set", "Good Friday", 2000, 2016, "a holiday since 2017"),
+    ("IE", "set", "St Brigid's Day", 2000, 2022, "a holiday since 2023 (S.I. 50/2022)"),
+    ("IE", "both", r"St Brigid's Day.*", 2023, 2060,
+     "1 February when that is a Friday: one line cannot hold the exception,"
+     " the header names the years"),
+    ("IT", "set", "St Francis of Assisi's Day", 2000, 2025,
+     "a national holiday since 2026 (Legge 151/2025)"),
+    ("IT", "set", "St Francis of Assisi's Day", 2026, 2060,
+     "the reference predates Legge 151/2025"),
+    ("LU", "set", "Europe Day", 2000, 2018, "a holiday since 2019 (law of 26 April 2019)"),
+    ("MX", "both", r"Constitution Day|Benito Juarez's Birthday|Revolution Day"
+     r"|Día de la Constitución .*|Día de la Revolución .*"
+     r"|Natalicio de Benito Juárez \[Benito Juárez's birthday\]",
+     2000, 2006, "kept on the date itself before the Monday rule of the 2006 reform"),
+    ("NL", "set", "King's Day", 2000, 2013,
+     "Queen's Day, 30 April (29 April on a Sunday), until 2013"),
+    ("NL", "ref", "Koninginnedag", 2000, 2013,
+     "Queen's Day, 30 April (29 April on a Sunday), until 2013"),
+    ("NL", "both", r"King's Day|Koningsdag", 2014, 2060,
+     "26 April when the 27th is a Sunday: one line cannot hold the exception,"
+     " the header names the years"),
+    ("PL", "set", "Epiphany", 2000, 2010, "a holiday again since 2011"),
+    ("PL", "set", "Christmas Eve", 2000, 2024, "a holiday since 2025 (Ustawa z 6 grudnia 2024)"),
+    ("PL", "set", "Christmas Eve", 2025, 2060, "the reference predates the law of 2024"),
+    ("PT", "set", "Corpus Christi|Republic Day|All Saints' Day|Restoration of Independence",
+     2013, 2015,
+     "suspended from 2013 to 2015 (Lei 23/2012), restored by Lei 8/2016"),
+    ("RO", "set", "(Epiphany|St John the Baptist)", 2000, 2023,
+     "holidays since 2024 (Legea 52/2023)"),
+    ("RO", "set", "Union Day", 2000, 2016, "a holiday since 2017 (Legea 176/2016)"),
+    ("RO", "set", "Children's Day", 2000, 2016, "a holiday since 2017 (Legea 220/2016)"),
+    ("RO", "set", "Orthodox Good Friday", 2000, 2017, "a holiday since 2018 (Legea 64/2018)"),
+    ("RO", "set", "St Andrew's Day", 2000, 2011, "a holiday since 2012 (Legea 147/2012)"),
+    ("RO", "set", "(Assumption of Mary|Orthodox Pentecost|Orthodox Whit Monday)", 2000, 2008,
+     "holidays since 2009 (Legea 202/2008)"),
+    ("SE", "set", "National Day of Sweden", 2000, 2004,
+     "a holiday since 2005, in place of Whit Monday"),
+    ("SE", "ref", "Annandag pingst", 2000, 2004, "Whit Monday, a holiday until 2004"),
+    ("SI", "set", "New Year's Day \(second\)", 2013, 2016,
+     "2 January was no day off from 2013 to 2016"),
+    ("SK", "ref", "Deň Ústavy Slovenskej republiky", 2000, 2023,
+     "Constitution Day, no day off since 2024"),
+    ("SK", "ref", "Deň Ústavy Slovenskej republiky", 2024, 2060,
+     "the reference predates the law of 2023"),
+    ("SK", "ref", "Deň boja za slobodu a demokraciu", 2001, 2025,
+     "17 November, no day off since 2026"),
+    ("SK", "ref", "Deň boja za slobodu a demokraciu", 2026, 2060,
+     "the reference predates the law of 2025"),
+    ("TR", "set", "Democracy and Unity Day", 2000, 2016, "a holiday since 2017"),
+    ("UA", "set", "Christmas Day", 2000, 2016,
+     "25 December is a holiday since 2017 (Law 2211-VIII)"),
+    ("UA", "ref", r"Різдво Христове \(православне\)", 2000, 2023,
+     "7 January, no holiday since the law of July 2023"),
+    ("UA", "ref", r"Різдво Христове \(православне\)", 2024, 2060,
+     "the reference predates the law of July 2023"),
+    ("UA", "ref", "День міжнародної солідарності трудящих", 2000, 2017,
+     "2 May, a holiday until 2017"),
+    ("UA", "set", "Remembrance and Victory", 2000, 2023,
+     "8 May in place of 9 May since 2023 (Law 3107-IX)"),
+    ("UA", "ref", "День перемоги", 2000, 2023, "9 May, replaced by 8 May in 2023 (Law 3107-IX)"),
+    ("UA", "set", "Remembrance and Victory", 2024, 2060, "the reference predates Law 3107-IX"),
+    ("UA", "ref", "День перемоги", 2024, 2060, "the reference predates Law 3107-IX"),
+    ("UA", "set", "Statehood Day", 2000, 2023, "a holiday since 2022, on 15 July since 2023"),
+    ("UA", "set", "Statehood Day", 2024, 2060, "the reference predates the law of July 2023"),
+    ("UA", "set", "Defenders' Day", 2000, 2023,
+     "14 October from 2015, 1 October since the law of July 2023"),
+    ("UA", "ref", "День захисника України", 2015, 2023,
+     "14 October from 2015, 1 October since the law of July 2023"),
+    ("UA", "set", "Defenders' Day", 2024, 2060, "the reference predates the law of July 2023"),
+    ("UA", "ref", "День захисника України", 2024, 2060,
+     "the reference predates the law of July 2023"),
+    ("US", "set", r"Juneteenth.*", 2000, 2020, "a federal holiday since 2021 (Public Law 117-17)"),
+    ("US", "set", r"Juneteenth.*", 2021, 2060, "the reference predates Public Law 117-17"),
+    # Days declared for one year only.
+    ("AU", "set", "National Day of Mourning", 2022, 2022,
+     "declared in September 2022; after the reference"),
+    ("GB", "set", "Platinum Jubilee|State Funeral of the Queen|Coronation of King Charles",
+     2022, 2023,
+     "proclaimed after the reference"),
+    ("GB", "set", "Spring Bank Holiday", 2022, 2022,
+     "moved to 2 June for the Platinum Jubilee, after the reference"),
+    ("GB", "set", "Spring Bank Holiday", 2002, 2002,
+     "moved to 4 June for the Golden Jubilee; the reference keeps 27 May"),
+    ("GB", "set", "Spring Bank Holiday", 2012, 2012,
+     "moved to 4 June for the Diamond Jubilee: a set cannot skip the rule's 28 May"),
+    ("GB", "set", "Early May Bank Holiday", 2020, 2020,
+     "moved to 8 May for VE Day: a set cannot skip the rule's 4 May"),
+    ("IE", "set", "Day of Remembrance", 2022, 2022,
+     "the one-off holiday of 18 March 2022, after the reference"),
+    ("NZ", "set", "Queen Elizabeth II Memorial", 2022, 2022,
+     "the one-off holiday of 2022, after the reference"),
+    ("NZ", "set", "Matariki", 2022, 2031,
+     "a holiday since 2022 (Act of 2022), after the reference"),
+    ("PL", "set", "Independence Centenary", 2018, 2018,
+     "the one-off holiday of 12 November 2018, missing from the reference"),
+    ("ZA", "set", "(Local Elections|National Elections|Declared Holiday)", 2021, 2024,
+     "election days and a declared day after the reference"),
+    # Days off that the law gives for a holiday on a weekend, where the two differ.
+    ("BG", "set", r".* \(day off\)", 2000, 2060,
+     "Labour Code art. 154(2); the reference has no weekend days off"),
+    ("UA", "set", r".* \(day off\)|.* \(off\)", 2000, 2060,
+     "Labour Code art. 67 (and the Monday after Easter and Trinity); the reference has none"),
+    ("CA", "set", r"(New Year's Day|Remembrance Day|Boxing Day) \(observed\)", 2000, 2060,
+     "Canada Labour Code s. 195: the next working day; the reference takes the Friday before"),
+    ("CA", "ref", r"(New Year's Day|Christmas Day) \(Observed\)", 2000, 2060,
+     "the reference moves a Saturday holiday to the Friday before, as in the United States"),
+    ("CA", "set", "Boxing Day", 2000, 2060,
+     "the reference drops Boxing Day itself when it falls on a weekend"),
+    ("MX", "ref", r".*\(Observed\)", 2000, 2060,
+     "the Ley Federal del Trabajo moves no holiday off a weekend"),
+    ("NZ", "set", r"(Waitangi Day|Anzac Day) \(observed\)", 2000, 2013,
+     "Mondayised only since 2014 (Amendment Act 2013)"),
+    # Days that one side counts as public holidays and the other does not.
+    ("BG", "set", "Easter Monday", 2000, 2060,
+     "Labour Code art. 154 lists both Easter days; the reference only Sunday"),
+    ("BG", "ref", "Ден на народните будители", 2000, 2060,
+     "1 November, a day off for schools only"),
+    ("BR", "set", "Carnival Monday", 2000, 2060,
+     "an optional day of the federal government; the reference has only Tuesday"),
+    ("CA", "set", "Civic Holiday", 2000, 2060,
+     "a general holiday of the Canada Labour Code; the reference (no province) leaves it out"),
+    ("CH", "set", "St Stephen's Day", 2000, 2060,
+     "kept in most cantons; the reference leaves it out"),
+    ("CL", "set", "Holy Saturday", 2000, 2060,
+     "a legal holiday in Chile; the reference leaves it out"),
+    ("CL", "ref", r"Día de Pascuas \[Easter Day\]", 2000, 2060,
+     "a Sunday, not in the list of legal holidays"),
+    ("CL", "ref", r"Fiestas Patrias \[National Holidays\]", 2000, 2060,
+     "a bridge day set by law for the year: left to the board"),
+    ("EG", "ref", "Coptic Easter Sunday", 2000, 2060, "a holiday for Christian employees only"),
+    ("EG", "ref", "New Year's Day - Bank Holiday", 2000, 2060, "a bank holiday only"),
+    ("GR", "set", "(Good Friday|Easter Sunday)", 2000, 2060,
+     "public holidays in Greece; the reference leaves them out"),
+    ("HU", "ref", r".*pihenőnap.*", 2000, 2060,
+     "bridge days, set by decree each year; the reference guesses them by a rule of its own"),
+    ("HU", "ref", "Szenteste", 2000, 2060,
+     "Christmas Eve, a working day in law; the reference makes it a rest day in some years"),
+    ("IL", "ref", r".* - Eve|.* - Chol HaMoed|Hanukkah|Purim|Shushan Purim|Lag B'Omer", 2000, 2060,
+     "eves, intermediate days and minor festivals, not days of rest"),
+    ("IL", "ref", r"Memorial Day.*|Independence Day \(Observed\).*", 2000, 2060,
+     "Memorial Day is no day of rest; Independence Day moves off 5 Iyyar by decision"
+     " of the government,"
+     " which one line cannot hold (the header says so)"),
+    ("NL", "set", "Liberation Day", 2000, 2060,
+     "a national holiday every year; the reference counts only the years of a paid day"
+     " off (every fifth)"),
+    ("SI", "set", "(Easter Sunday|Whit Sunday)", 2000, 2060,
+     "days off in the law; the reference leaves out the Sundays"),
+    # Errors of the reference.
+    ("MX", "both", r"Change of Federal Executive|Transmisión del Poder Ejecutivo Federal.*",
+     2024, 2060,
+     "1 October since the reform of 2014; the reference keeps 1 December"),
 ]
 
 # ---------------------------------------------------------------------------
@@ -209,6 +413,24 @@ class HolidaySetTest(unittest.TestCase):
         self.assertEqual([], report, "\n" + "\n".join(report))
         stale = [KNOWN[k] for k in range(len(KNOWN)) if k not in used]
         self.assertEqual([], stale, "lines of KNOWN that match no difference")
+
+    def test_a_board_file_starts_from_a_set(self):
+        # As the README shows: the board's own default, the set taken in
+        # whole, one regional day added.
+        code = "DE" if "DE" in self.codes else self.codes[0]
+        with tempfile.TemporaryDirectory() as top:
+            rules = os.path.join(top, "holidays.rules")
+            with open(rules, "w", encoding="utf-8") as f:
+                f.write("default | Welcome | WELCOME.ANS\ninclude %s\n2/29 | Leap Day | LEAP.ANS\n"
+                        % os.path.join(SETS_SOURCE, code + ".rules"))
+            database = os.path.join(top, "FESTON.DAT")
+            done = check_run(subprocess.run([FESTON_DAT, "build", rules, "-o", database],
+                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                            env=program_env(), timeout=60, text=True))
+            self.assertEqual(0, done.returncode, done.stderr)
+            ours = sorted(dated_set(database, 2028))
+            alone = [entry for entry in self.dated[code] if entry[0].year == 2028]
+            self.assertEqual(sorted(alone + [(datetime.date(2028, 2, 29), "Leap Day")]), ours)
 
     def test_no_set_dates_two_holidays_alike_by_mistake(self):
         # A set lists each holiday once: the same name twice in one year is a
