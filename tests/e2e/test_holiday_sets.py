@@ -162,7 +162,7 @@ KNOWN = [
     ("DK", "ref", "Store bededag", 2000, 2023,
      "Great Prayer Day, abolished from 2024: the set holds today's law"),
     ("DK", "ref", "Store bededag", 2024, 2060,
-     "the reference predates the abolition (Lov nr. 182 of 2023)"),
+     "the reference predates the abolition (law of 28 February 2023)"),
     ("EG", "set", "Revolution and Police Day", 2000, 2008, "Police Day is a holiday since 2009"),
     ("EG", "set", "June 30 Revolution Day", 2000, 2013, "a holiday since 2014"),
     ("HR", "set", "Statehood Day", 2000, 2019,
