@@ -45,19 +45,25 @@ if [ ! -x "$feston" ]; then
   cmake --build "$build" --target feston
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/feston-bench.XXXXXX")
+# The boards live on tmpfs when there is one, so that the disk's cache and
+# its writeback do not enter the timings.
+scratch=${TMPDIR:-/tmp}
+[ -n "${TMPDIR:-}" ] || [ ! -d /dev/shm ] || [ ! -w /dev/shm ] || scratch=/dev/shm
+work=$(mktemp -d "$scratch/feston-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 python3 "$top/bench/make_board.py" "$work"
 # Static, so that it costs one exec and no dynamic loading.
 cc -O2 -static -o "$work/with_input" "$top/bench/with_input.c" 2>/dev/null ||
   cc -O2 -o "$work/with_input" "$top/bench/with_input.c"
-mkdir -p "$out" "$work/unzipped"
+mkdir -p "$out" "$work/unzipped" "$work/empty"
 
 export FESTON_PRINTER="$work/listing.prn"
 swap="$feston"
 by_name="$work/with_input $work/swap $work/answers $feston -LIST"
 by_date="$work/with_input $work/equal $work/by_date $feston -LIST"
 launcher="$work/with_input $work $work/answers /bin/true"
+# A run in a directory without FESTON.INI, which ends at once with 255.
+no_ini="$work/with_input $work/empty /dev/null $feston"
 copy="cp $work/sample.ans $work/copy.ans"
 member="unzip -o -j -q $work/swap/screens/HOLIDAYS.ZIP TODAY1.ANS -d $work/unzipped"
 script="sh $work/swap.sh $work/swap"
@@ -65,12 +71,14 @@ script="sh $work/swap.sh $work/swap"
 # Every command is started directly (-N), so each pays exactly one process
 # start, as /bin/true does. The swap runs in the board's directory.
 cd "$work/swap"
-hyperfine -N --style basic --warmup "$warmup" --runs "$runs" \
+# -i: the run without FESTON.INI ends with 255 on purpose.
+hyperfine -N -i --style basic --warmup "$warmup" --runs "$runs" \
   --export-json "$out/results.json" \
   -n "/bin/true" /bin/true \
   -n "SwapRun, 2 holidays today" "$swap" \
   -n "feston -LIST by name (999 rows)" "$by_name" \
   -n "feston -LIST by date, 999 equal keys" "$by_date" \
+  -n "feston without FESTON.INI (255)" "$no_ini" \
   -n "with_input /bin/true (launcher)" "$launcher" \
   -n "cp one screen" "$copy" \
   -n "unzip -o -j one member" "$member" \
@@ -90,12 +98,14 @@ instructions() {
 
 {
   echo "command	peak_kib	instructions"
-  for name in true swap by_name by_date copy member script; do
+  for name in true launcher swap by_name by_date no_ini copy member script; do
     case $name in
       true) set -- /bin/true ;;
+      launcher) set -- "$work/with_input" "$work" "$work/answers" /bin/true ;;
       swap) set -- "$feston" ;;
       by_name) set -- "$work/with_input" "$work/swap" "$work/answers" "$feston" -LIST ;;
       by_date) set -- "$work/with_input" "$work/equal" "$work/by_date" "$feston" -LIST ;;
+      no_ini) set -- "$work/with_input" "$work/empty" /dev/null "$feston" ;;
       copy) set -- cp "$work/sample.ans" "$work/copy.ans" ;;
       member) set -- unzip -o -j -q "$work/swap/screens/HOLIDAYS.ZIP" TODAY1.ANS -d "$work/unzipped" ;;
       script) set -- sh "$work/swap.sh" "$work/swap" ;;
@@ -119,7 +129,7 @@ lines = ["| command | median ms | ratio to /bin/true | net of launcher |",
 for r in results:
     name = r["command"]
     net = ""
-    if name.startswith("feston -LIST"):
+    if name.startswith("feston -LIST") or name.startswith("feston without"):
         net = "%.2f" % ((r["median"] - launcher) / floor)
     lines.append("| %s | %.3f | %.2f | %s |" % (name, r["median"] * 1000,
                                                r["median"] / floor, net))

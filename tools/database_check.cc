@@ -8,7 +8,6 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
-#include "calendar/world_rules.h"
 #include "calendar/year_list.h"
 #include "database_builder.h"
 #include "dry_run.h"
@@ -341,16 +340,8 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
                        "this record and every later feast template are never dated"});
       }
       shown = templates <= kFeastNameCount && record.state == kStateOn;
-    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
-               IsWorldRuleType(type)) {
+    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast) {
       shown = record.state == kStateOn;
-    }
-    if (IsWorldRuleType(type)) {
-      const std::string never = WorldRuleProblem(record);
-      if (!never.empty()) {
-        out.push_back({false, position, "is never dated: " + never});
-        shown = false;
-      }
     }
     if (type == RuleWeekdayInMonth && record.month < 1) {
       out.push_back({true, position,

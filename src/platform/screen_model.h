@@ -34,6 +34,11 @@ struct Cell {
 
 using ScreenRow = std::array<Cell, kScreenColumns>;
 
+/// Whether a character shows as a blank: a space or a NUL.
+inline bool IsBlankCharacter(std::uint8_t ch) {
+  return ch == ' ' || ch == 0;
+}
+
 class ScreenModel {
  public:
   ScreenModel();

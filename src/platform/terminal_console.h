@@ -4,15 +4,14 @@
 // Tested by tests/platform/terminal_console_test.cc and tests/e2e/test_terminal.py.
 #pragma once
 
-#include <signal.h>
-
-#include <array>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/plain_transcript.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_io.h"
+#include "platform/terminal_painter.h"
 
 namespace feston {
 
@@ -51,27 +50,16 @@ class TerminalConsole : public ModelConsole {
   void LineEchoed() override;
 
  private:
-  class Painter;
-  class Transcript;
-
   /// Shows the model before the program waits for input.
   void ShowBeforeInput();
-  void LeaveRawMode();
 
   int in_fd_;
   int out_fd_;
   bool in_is_terminal_;
   bool finished_ = false;
-  std::unique_ptr<Painter> painter_;        // when out_fd is a terminal
-  std::unique_ptr<Transcript> transcript_;  // when it is not
-  static constexpr std::array<int, 4> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  std::array<struct sigaction, 4> old_actions_{};
-  std::array<bool, 4> handler_installed_{};
+  std::unique_ptr<TerminalPainter> painter_;     // when out_fd is a terminal
+  std::unique_ptr<PlainTranscript> transcript_;  // when it is not
+  std::unique_ptr<FatalSignalGuard> signal_guard_;
 };
-
-/// Puts a terminal that a TerminalConsole changed back as it found it
-/// (cooked input, default attributes, cursor shown). Async-signal-safe, so
-/// a signal handler or a terminate handler can call it.
-void RestoreTerminal();
 
 }  // namespace feston
