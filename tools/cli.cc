@@ -186,14 +186,19 @@ bool WarnOfDamage(const std::string& path, std::string_view bytes) {
 }
 
 // Reads FESTON.INI as feston does, from bytes already in memory.
-std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes) {
+std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes,
+                                     int* failure_code) {
   DryRun dry("01-01-2000");
   dry.files.Add("FESTON.INI", bytes);
   try {
     ReadConfig(*dry.run, dry.os());
   } catch (const Failure& failure) {
-    std::cerr << path << ": error: feston cannot read it: code " << failure.code() << ", "
-              << FailureText(failure.code()) << "\n";
+    if (failure_code != nullptr) {
+      *failure_code = failure.code();
+    } else {
+      std::cerr << path << ": error: feston cannot read it: code " << failure.code() << ", "
+                << FailureText(failure.code()) << "\n";
+    }
     return std::nullopt;
   }
   return dry.run->settings;
@@ -251,8 +256,14 @@ bool ParseDay(const std::string& text, int* year, int* month, int* day) {
   unsigned d = 0;
   unsigned y = 0;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%2u/%2u/%4u%c", &m, &d, &y, &tail) != 3 || y < 1 || m < 1 ||
-      m > 12 || d < 1 ||
+  // MM/DD/YYYY or the ISO form YYYY-MM-DD; digits only, no signs or blanks.
+  const bool iso = text.find('-') != std::string::npos;
+  if (text.find_first_not_of(iso ? "0123456789-" : "0123456789/") != std::string::npos) {
+    return false;
+  }
+  const int fields = iso ? std::sscanf(text.c_str(), "%4u-%2u-%2u%c", &y, &m, &d, &tail)
+                         : std::sscanf(text.c_str(), "%2u/%2u/%4u%c", &m, &d, &y, &tail);
+  if (fields != 3 || y < 1 || m < 1 || m > 12 || d < 1 ||
       static_cast<int>(d) > GregorianDaysInMonth(static_cast<int>(y), static_cast<int>(m))) {
     return false;
   }

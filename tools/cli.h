@@ -65,8 +65,11 @@ void PrintDiagnostics(const std::string& file, const std::vector<Diagnostic>& li
 /// something is.
 bool WarnOfDamage(const std::string& path, std::string_view bytes);
 
-/// Reads FESTON.INI as feston does, from bytes already in memory.
-std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes);
+/// Reads FESTON.INI as feston does, from bytes already in memory. On a
+/// failure sets `*failure_code` when it is given, else says why on standard
+/// error.
+std::optional<Settings> LoadSettings(const std::string& path, const std::string& bytes,
+                                     int* failure_code = nullptr);
 
 /// Changes to the directory of FESTON.INI, where feston itself would run.
 bool EnterBoard(const std::string& ini_path);
@@ -79,7 +82,7 @@ bool LocateBoardFiles(const Options& options, bool need_ini, std::string* dat, s
 /// "MM-DD-YYYY", the clock's form.
 std::string DateText(int year, int month, int day);
 
-/// Reads MM/DD/YYYY.
+/// Reads a date written MM/DD/YYYY or YYYY-MM-DD.
 bool ParseDay(const std::string& text, int* year, int* month, int* day);
 
 // The commands.

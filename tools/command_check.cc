@@ -1,6 +1,7 @@
 // feston-dat check. Tested by tests/e2e/test_dat.py and tests/tools/database_check_test.cc.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
 #include "cli.h"
+#include "config_check.h"
 #include "database_builder.h"
 #include "database_check.h"
 #include "dry_run.h"
@@ -51,6 +53,44 @@ bool IsRuleFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// FILE:LINE: KIND: [record N (NAME)] MESSAGE
+void PrintFinding(const Finding& finding, const std::string& path, const std::string& ini_path,
+                  const std::vector<int>& record_lines, const std::vector<HolidayRecord>& records) {
+  if (finding.about_ini) {
+    std::cout << ini_path;
+    if (finding.line > 0) {
+      std::cout << ":" << finding.line;
+    }
+  } else {
+    std::cout << path;
+    if (finding.record > 0 && static_cast<std::size_t>(finding.record) <= record_lines.size() &&
+        record_lines[static_cast<std::size_t>(finding.record - 1)] > 0) {
+      std::cout << ":" << record_lines[static_cast<std::size_t>(finding.record - 1)];
+    }
+  }
+  std::cout << ": " << (finding.note ? "note" : finding.error ? "error" : "warning") << ": ";
+  if (!finding.about_ini && finding.record > 0) {
+    std::cout << "record " << finding.record;
+    if (static_cast<std::size_t>(finding.record) <= records.size()) {
+      std::cout << " (" << Shown(records[static_cast<std::size_t>(finding.record - 1)].name) << ")";
+    }
+    std::cout << " ";
+  }
+  std::cout << finding.message << "\n";
+}
+
+// The one line that ends every check, whatever it found.
+int Verdict(int errors, int warnings) {
+  std::cout << "check: " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+            << (warnings == 1 ? " warning\n" : " warnings\n");
+  std::cout.flush();
+  return errors > 0 ? kExitProblem : 0;
+}
+
+}  // namespace
+
 int Check(const Options& options) {
   if (options.positional.empty() || options.positional.size() > 2) {
     return UsageError("check takes a database or rule file, and optionally FESTON.INI");
@@ -66,7 +106,7 @@ int Check(const Options& options) {
     const BuiltDatabase built = BuildDatabase(ParseRuleFile(bytes, path, DiskReader()));
     PrintDiagnostics(path, built.errors, "error");
     if (!built.errors.empty()) {
-      return kExitProblem;
+      return Verdict(static_cast<int>(built.errors.size()), 0);
     }
     bytes = EncodeDatabase(built.records);
     record_lines = built.record_lines;
@@ -77,22 +117,34 @@ int Check(const Options& options) {
   } else if (std::optional<std::string> found = FindInCurrentDirectory("FESTON.INI")) {
     ini_path = *found;
   }
+  std::vector<Finding> findings;
   std::optional<Settings> settings;
+  int errors = 0;
+  int warnings = 0;
   if (!ini_path.empty()) {
     std::string ini;
     if (!ReadFile(ini_path, &ini)) {
-      return kExitProblem;
+      return Verdict(1, 0);
     }
-    settings = LoadSettings(ini_path, ini);
-    if (!settings) {
-      return kExitProblem;
+    int failure_code = 0;
+    settings = LoadSettings(ini_path, ini, &failure_code);
+    findings = CheckConfigText(ini, failure_code);
+    const bool told = std::any_of(findings.begin(), findings.end(),
+                                  [](const Finding& finding) { return finding.error; });
+    if (!settings && !told) {
+      Finding failure{true, 0,
+                      "feston cannot read it: every run ends with code " +
+                          std::to_string(failure_code) + ", " + FailureText(failure_code)};
+      failure.about_ini = true;
+      findings.insert(findings.begin(), failure);
     }
     if (!EnterBoard(ini_path)) {
-      return kExitProblem;
+      return Verdict(errors + 1, 0);
     }
   } else {
-    std::cerr << "feston-dat: no FESTON.INI given or in the current directory: screen files "
-                 "and extensions are not checked\n";
+    std::cerr << "feston-dat: warning: no FESTON.INI given or in the current directory: screen "
+                 "files, extensions and targets are not checked\n";
+    ++warnings;
   }
   PosixFileSystem disk;
   CheckInput input;
@@ -100,33 +152,20 @@ int Check(const Options& options) {
   input.settings = settings ? &*settings : nullptr;
   input.files = &disk;
   input.first_year = CurrentYear();
-  const std::vector<Finding> findings = CheckDatabase(input);
+  for (Finding& finding : CheckDatabase(input)) {
+    findings.push_back(std::move(finding));
+  }
+  // What is about FESTON.INI first, as CheckDatabase orders its own.
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.about_ini && !b.about_ini; });
   const std::vector<HolidayRecord> records = LoadedRecords(bytes);
-  int errors = 0;
   for (const Finding& finding : findings) {
-    std::cout << path;
-    if (finding.record > 0 && static_cast<std::size_t>(finding.record) <= record_lines.size() &&
-        record_lines[static_cast<std::size_t>(finding.record - 1)] > 0) {
-      std::cout << ":" << record_lines[static_cast<std::size_t>(finding.record - 1)];
+    PrintFinding(finding, path, ini_path, record_lines, records);
+    if (!finding.note) {
+      (finding.error ? errors : warnings) += 1;
     }
-    std::cout << ": " << (finding.error ? "error" : "warning") << ": ";
-    if (finding.record > 0) {
-      std::cout << "record " << finding.record;
-      if (static_cast<std::size_t>(finding.record) <= records.size()) {
-        std::cout << " (" << Shown(records[static_cast<std::size_t>(finding.record - 1)].name)
-                  << ")";
-      }
-      std::cout << " ";
-    }
-    std::cout << finding.message << "\n";
-    errors += finding.error ? 1 : 0;
   }
-  if (errors > 0) {
-    std::cout << path << ": " << errors << (errors == 1 ? " problem" : " problems")
-              << " that a run would meet\n";
-    return kExitProblem;
-  }
-  return 0;
+  return Verdict(errors, warnings);
 }
 
 // The database and configuration that year and day read.

@@ -18,6 +18,7 @@
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
 #include "cli.h"
+#include "cp437_text.h"
 #include "database_builder.h"
 #include "database_check.h"
 #include "dry_run.h"
@@ -33,7 +34,7 @@ namespace feston {
 
 int Day(const Options& options) {
   if (options.positional.size() > 1) {
-    return UsageError("day takes one date, MM/DD/YYYY");
+    return UsageError("day takes one date, MM/DD/YYYY or YYYY-MM-DD");
   }
   int year = CurrentYear();
   int month = 0;
@@ -45,7 +46,7 @@ int Day(const Options& options) {
     month = local.tm_mon + 1;
     day = local.tm_mday;
   } else if (!ParseDay(options.positional[0], &year, &month, &day)) {
-    return UsageError("\"" + options.positional[0] + "\" is not a date MM/DD/YYYY");
+    return UsageError("\"" + options.positional[0] + "\" is not a date MM/DD/YYYY or YYYY-MM-DD");
   }
   std::string dat_path;
   std::string ini_path;
@@ -90,14 +91,14 @@ int Day(const Options& options) {
   if (!dry.commands.empty()) {
     std::cout << "  commands:\n";
     for (const std::string& command : dry.commands) {
-      std::cout << "    " << Shown(command) << "\n";
+      std::cout << "    " << SlashPath(Shown(command)) << "\n";
     }
   }
   const std::vector<MemoryFileSystem::Change> changes = dry.files.Changes();
   std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
             << " (this dry run changed nothing):\n";
   for (const MemoryFileSystem::Change& change : changes) {
-    std::cout << "    " << Shown(change.name);
+    std::cout << "    " << SlashPath(Shown(change.name));
     if (change.removed) {
       std::cout << "  removed\n";
     } else if (UpperCase(change.name) == "FESTON.INI") {
@@ -129,7 +130,7 @@ int Day(const Options& options) {
     std::vector<std::pair<std::string, std::string>> screens;
     for (const MemoryFileSystem::Change& change : changes) {
       if (!change.removed && !change.bytes.empty() && UpperCase(change.name) != "FESTON.INI") {
-        screens.emplace_back(Shown(change.name), change.bytes);
+        screens.emplace_back(SlashPath(Shown(change.name)), change.bytes);
       }
     }
     std::cout << std::flush;

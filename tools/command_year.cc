@@ -40,10 +40,17 @@ int Year(const Options& options) {
     const std::string& text = options.positional[0];
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > 9999) {
-      return UsageError("year \"" + text + "\" is not a year from 1 to 9999");
+    int month = 0;
+    int day = 0;
+    // A date stands for its year, so that day and year take the same words.
+    if (!ParseDay(text, &year, &month, &day)) {
+      if (text.empty() || *end != '\0' || value < 1 || value > 9999 ||
+          text.find_first_not_of("0123456789") != std::string::npos) {
+        return UsageError("year \"" + text +
+                          "\" is not a year from 1 to 9999 or a date (MM/DD/YYYY, YYYY-MM-DD)");
+      }
+      year = static_cast<int>(value);
     }
-    year = static_cast<int>(value);
   }
   std::string dat_path;
   std::string dat;

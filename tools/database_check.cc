@@ -9,8 +9,10 @@
 #include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
+#include "cp437_text.h"
 #include "database_builder.h"
 #include "dry_run.h"
+#include "platform/zip_archive.h"
 #include "settings/holiday_database.h"
 #include "zip_archive.h"
 
@@ -45,6 +47,8 @@ std::string RecordList(const std::vector<int>& records) {
 // What Board::Missing says of a screen that is only loose in SOURCEPATH
 // while an archive is configured.
 constexpr const char kLoose[] = "loose";
+// ... and of one that is loose there and in the archive as well.
+constexpr const char kLooseAndArchived[] = "loose and archived";
 
 // What the board offers: the screen files in SOURCEPATH and in the archive.
 class Board {
@@ -54,7 +58,7 @@ class Board {
       return;
     }
     const std::string path = settings.source_path + settings.archive_name;
-    std::string bytes;
+    std::string& bytes = archive_bytes_;
     try {
       if (files.Exists(path)) {
         std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
@@ -78,33 +82,64 @@ class Board {
   // "" when the screen can be installed, else why not.
   std::string Missing(const std::string& name) {
     const std::string path = settings_.source_path + name;
+    const std::string source = SlashPath(settings_.source_path);
     try {
       if (files_.Exists(path)) {
         std::unique_ptr<File> file = files_.Open(path, OpenMode::kRead);
         const std::int64_t length = file->Length();
         file->Close();
         if (length > 0) {
-          if (!settings_.archive_name.empty() && !InArchive(name)) {
-            return kLoose;
+          if (!settings_.archive_name.empty()) {
+            return InArchive(name) ? kLooseAndArchived : kLoose;
           }
           return "";
         }
         if (!InArchive(name)) {
-          return "is empty in " + settings_.source_path +
-                 ", which counts as missing: its day ends with code 253";
+          return "is empty in " + source + ", which counts as missing: its day ends with code 253";
         }
         return "";
       }
     } catch (const Failure& failure) {
-      return "cannot be read in " + settings_.source_path + " (code " +
-             std::to_string(failure.code()) + ")";
+      return "cannot be read in " + source + " (code " + std::to_string(failure.code()) + ")";
     }
     if (InArchive(name)) {
       return "";
     }
-    std::string where = "is neither in " + settings_.source_path;
+    std::string where = "is neither in " + source;
     where += settings_.archive_name.empty() ? "" : " nor in " + settings_.archive_name;
     return where + ": its day ends with code 253";
+  }
+
+  // Whether `bytes` are those of one of the screens `names` in SOURCEPATH,
+  // or of a member of the archive: what a run installs, or could.
+  bool Offers(const std::string& bytes, const std::set<std::string>& names) {
+    for (const std::string& name : names) {
+      try {
+        if (files_.Exists(settings_.source_path + name) &&
+            ReadWholeFile(files_, settings_.source_path + name) == bytes) {
+          return true;
+        }
+      } catch (const Failure&) {
+        // Not readable: reported with its record.
+      }
+    }
+    if (members_.empty()) {
+      return false;
+    }
+    ZipArchive archive;
+    if (!archive.Open(archive_bytes_)) {
+      return false;
+    }
+    for (const std::string& member : members_) {
+      const std::size_t slash = member.find_last_of("/\\");
+      std::string content;
+      const long index =
+          archive.Find(slash == std::string::npos ? member : member.substr(slash + 1));
+      if (index >= 0 && archive.Read(index, &content) && content == bytes) {
+        return true;
+      }
+    }
+    return false;
   }
 
  private:
@@ -122,8 +157,104 @@ class Board {
   const Settings& settings_;
   FileSystem& files_;
   std::vector<std::string> members_;
+  std::string archive_bytes_;
   std::string archive_problem_;
 };
+
+// The words a record sets that its rule never reads, as the rule file's
+// flags name them; "" when it reads all it sets.
+std::string UnusedWords(const HolidayRecord& record, int position) {
+  const char* rule = nullptr;
+  const char* why = "";
+  bool reads_day_and_offset = false;
+  switch (record.rule_type) {
+    case RuleFixedDate:
+      rule = "a fixed date";
+      reads_day_and_offset = true;
+      break;
+    case RuleWeekdayInMonth:
+      return "";
+    case RuleMoveableFeast:
+      rule = position == kFriday13Position    ? "Friday the 13th"
+             : position == kLateAprilPosition ? "the late-April Wednesday"
+                                              : "a moveable feast";
+      why = position == kFriday13Position || position == kLateAprilPosition
+                ? ": the program computes its dates"
+                : ": its date comes from the feast table";
+      break;
+    case RulePoolScreen:
+      rule = "a pool screen";
+      break;
+    default:
+      if (position != 1) {
+        return "";  // a record that takes no part reads nothing at all
+      }
+      rule = "the default screen";
+      break;
+  }
+  std::vector<std::string> words;
+  auto add = [&words](const char* flag, int value) {
+    if (value != 0) {
+      words.push_back(std::string(flag) + " " + std::to_string(value));
+    }
+  };
+  // Record 1's month word is the record count, and a fixed date reads it.
+  if (position != 1 && record.rule_type != RuleFixedDate) {
+    add("month", record.month);
+  }
+  if (!reads_day_and_offset) {
+    add("day-or-weekday", record.day_or_weekday);
+    add("offset-or-week", record.offset_or_week);
+  }
+  add("weekday-offset", record.weekday_offset);
+  if (words.empty()) {
+    return "";
+  }
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    list += i == 0 ? "" : i + 1 == words.size() ? " and " : ", ";
+    list += words[i];
+  }
+  return "sets " + list + ", which " + rule + " never reads" + why;
+}
+
+// The board's own screens among the targets: a run deletes every target of
+// both variants before it installs the day's screens, so a target that is
+// none of the screens the board offers is lost.
+void CheckTargets(const Settings& settings, FileSystem& files, Board& board,
+                  const std::set<std::string>& screens, std::vector<Finding>* out) {
+  for (int h = 1; h <= std::min(settings.target_count, kTargetCapacity); ++h) {
+    const std::string& base = settings.target_names[static_cast<std::size_t>(h)];
+    for (const auto& [written, capitals] :
+         {std::pair{settings.ansi_ext_written, settings.ansi_ext},
+          std::pair{settings.ascii_ext_written, settings.ascii_ext}}) {
+      const std::string path = settings.target_path + base + (written.empty() ? capitals : written);
+      std::string bytes;
+      try {
+        if (!files.Exists(path)) {
+          continue;
+        }
+        bytes = ReadWholeFile(files, path);
+      } catch (const Failure&) {
+        continue;
+      }
+      if (bytes.empty() || board.Offers(bytes, screens)) {
+        continue;
+      }
+      const std::string keep = UpperCase(base + capitals);
+      Finding finding{
+          false, 0,
+          SlashPath(path) + " is none of the screens in " + SlashPath(settings.source_path) +
+              (settings.archive_name.empty() ? "" : " or " + settings.archive_name) +
+              ": the next run deletes it, as it deletes every target before it "
+              "installs the day's screens. To keep it, copy it into " +
+              SlashPath(settings.source_path) + " and name it in the default line (default | " +
+              base + " | " + keep + ")"};
+      finding.about_ini = true;
+      out->push_back(finding);
+    }
+  }
+}
 
 std::string Tag(int record) {
   char tag[kNameWidth + 1];
@@ -319,16 +450,21 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     board.emplace(*settings, disk);
     if (!board->archive_problem().empty()) {
       out.push_back({true, 0,
-                     "the archive " + settings->source_path + settings->archive_name + " " +
-                         board->archive_problem()});
+                     "the archive " + SlashPath(settings->source_path + settings->archive_name) +
+                         " " + board->archive_problem()});
     }
   }
 
   int templates = 0;
   int pool = 0;
+  std::set<std::string> loose_and_archived;
+  std::set<std::string> screens;  // every plain screen file name of the records
   for (int position = 1; position <= static_cast<int>(records.size()); ++position) {
     const HolidayRecord& record = records[static_cast<std::size_t>(position - 1)];
     const bool dated = position <= evaluated;
+    if (NameProblem(record.screen_file).empty()) {
+      screens.insert(PlainName(record.screen_file));
+    }
     const int type = dated ? record.rule_type : 0;
     bool shown = false;  // a day can put this screen up
     if (type == RuleMoveableFeast && position != kFriday13Position &&
@@ -364,6 +500,12 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
                      "is also dated as a holiday, with the record count " +
                          std::to_string(record.month) + " as its month"});
     }
+    if (dated) {
+      const std::string unused = UnusedWords(record, position);
+      if (!unused.empty()) {
+        out.push_back({false, position, unused});
+      }
+    }
     bool picked = false;  // a default choice, installed only when on
     if (type == RulePoolScreen) {
       ++pool;
@@ -397,6 +539,15 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
       const std::string missing = board->Missing(name);
       if (missing == kLoose) {
         // A loose screen is used as it is and kept; nothing goes wrong.
+      } else if (missing == kLooseAndArchived) {
+        if (loose_and_archived.insert(UpperCase(name)).second) {
+          out.push_back({false, position,
+                         "screen file \"" + name + "\" is loose in " +
+                             SlashPath(settings->source_path) + " and also in " +
+                             settings->archive_name +
+                             ": a run that shows it installs this loose copy and then deletes "
+                             "it, as it deletes what it unpacks; later runs take the archive's"});
+        }
       } else if (!missing.empty()) {
         out.push_back({true, position, "screen file \"" + name + "\" " + missing});
       }
@@ -414,9 +565,17 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
                      "without a holiday installs no screen"});
     }
   }
+  if (board) {
+    CheckTargets(*settings, disk, *board, screens, &out);
+  }
   CheckCrowdedDays(input, disk, &out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Finding& a, const Finding& b) { return a.record < b.record; });
+  // What is about FESTON.INI first, by line; then the database, by record.
+  std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
+    if (a.about_ini != b.about_ini) {
+      return a.about_ini;
+    }
+    return a.about_ini ? a.line < b.line : a.record < b.record;
+  });
   return out;
 }
 

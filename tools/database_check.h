@@ -14,6 +14,9 @@ struct Finding {
   bool error = true;  // else a warning: odd, but no run goes wrong by it
   int record = 0;     // 0: not about one record
   std::string message;
+  bool note = false;       // neither: only what is worth knowing
+  bool about_ini = false;  // about FESTON.INI and what it names, not the database
+  int line = 0;            // with about_ini, the line of FESTON.INI (0: the file)
 };
 
 struct CheckInput {

@@ -87,6 +87,48 @@ class CheckTest(BoardTest):
         finding(4, "code 252")
         finding(5, "code 253")
 
+    def test_check_reports_what_a_sysop_would_miss_and_ends_with_a_verdict(self):
+        self.board.write("FESTON.INI", "BBS=Test board\nTARGETFILE1=WELCOME\nTARGETFILE2=\n"
+                         "TARGETFILE3=\nSOURCEPATH=screens\nTARGETPATH = bbs\nSEQUENCE=0\n"
+                         "LAST=0\nARCHIVE=H.ZIP\nANSI=ans\nASCII=asc\n;\n;\n")
+        self.board.write("screens/WELCOME.ASC", "Welcome\r\n")
+        self.board.zip("screens/H.ZIP", {"WELCOME.ASC": "Welcome\r\n", "EM.ANS": "Easter\r\n"})
+        self.board.write("bbs/WELCOME.asc", "The board's own logon\r\n")
+        self.board.write("holidays.rules", "default | Welcome | WELCOME.ASC\n"
+                         "Easter | Easter Monday | EM.ANS | offset-or-week 1\n")
+        done = dat("check", "holidays.rules", cwd=self.board.dir)
+        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertIn("FESTON.INI: note: 13 lines with LF line ends", lines[0])
+        self.assertIn("FESTON.INI:6: warning: `TARGETPATH = bbs` is not read as TARGETPATH= "
+                      "(a blank stands before the =): write `TARGETPATH=bbs`", lines)
+        self.assertIn("holidays.rules:2: warning: record 8 (Easter Monday) sets offset-or-week 1, "
+                      "which a moveable feast never reads: its date comes from the feast table",
+                      lines)
+        self.assertTrue(any(line.startswith("holidays.rules:1: warning: record 1 (Welcome) "
+                                            "screen file \"WELCOME.ASC\" is loose in screens/ "
+                                            "and also in H.ZIP") for line in lines), done.stdout)
+        self.assertEqual("check: 0 errors, 3 warnings", lines[-1])
+        # With TARGETPATH= read, the board's own logon screen is a target the
+        # next run deletes.
+        self.board.write("FESTON.INI", self.board.read("FESTON.INI").replace(
+            b"TARGETPATH = bbs", b"TARGETPATH=bbs"))
+        done = dat("check", "holidays.rules", cwd=self.board.dir)
+        self.assertIn("FESTON.INI: warning: bbs/WELCOME.asc is none of the screens in screens/ "
+                      "or H.ZIP: the next run deletes it", done.stdout)
+        self.assertIn("default | WELCOME | WELCOME.ASC", done.stdout)
+        self.assertEqual("check: 0 errors, 3 warnings", done.stdout.splitlines()[-1])
+
+    def test_check_of_a_short_ini_says_what_a_run_does(self):
+        self.board.ini(CRLF_INI[:11])
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        self.board.dat([with_count(record("Welcome", "XMAS.ASC", 0), 1)])
+        done = dat("check", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(1, done.returncode)
+        self.assertIn("FESTON.INI: error: 11 lines with CR LF line ends (as DOS editors write "
+                      "them): feston reads 13, so every run ends with code 62", done.stdout)
+        self.assertEqual("check: 1 error, 0 warnings", done.stdout.splitlines()[-1])
+
     def test_check_of_a_rule_file_gives_line_numbers(self):
         self.board.ini(CRLF_INI)
         self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
@@ -132,7 +174,9 @@ class DryRunTest(BoardTest):
         christmas = dat("day", "12/25/2026", cwd=self.board.dir)
         self.assertEqual(0, christmas.returncode, christmas.stdout + christmas.stderr)
         self.assertIn("Christmas", christmas.stdout)
-        self.assertIn("bbs\\WELCOME.asc  written, 17 bytes", christmas.stdout)
+        self.assertIn("bbs/WELCOME.asc  written, 17 bytes", christmas.stdout)
+        self.assertEqual(christmas.stdout, dat("day", "2026-12-25", cwd=self.board.dir).stdout)
+        self.assertIn("12/25", dat("year", "2026-06-01", cwd=self.board.dir).stdout)
         other = dat("day", "06/02/2026", cwd=self.board.dir)
         self.assertEqual(0, other.returncode, other.stdout + other.stderr)
         self.assertIn("LAST= 1", other.stdout)
@@ -280,6 +324,7 @@ class SampleBoardTest(BoardTest):
         self.assertTrue(os.path.exists(os.path.join(demo, "screens", "XMAS.ANS")))
         check = dat("check", "FESTON.DAT", cwd=demo)
         self.assertEqual(0, check.returncode, check.stdout)
+        self.assertRegex(check.stdout.splitlines()[-1], r"^check: 0 errors, \d+ warnings?$")
 
 
 if __name__ == "__main__":

@@ -148,7 +148,7 @@ class DayShowTest(BoardTest):
         done = dat("day", "12/25/2026", "--show", cwd=self.board.dir)
         self.assertEqual(0, done.returncode, done.stderr)
         text = done.stdout.decode("utf-8")
-        report, _, shown = text.partition("---- bbs\\WELCOME.ans ----\n")
+        report, _, shown = text.partition("---- bbs/WELCOME.ans ----\n")
         self.assertIn("Christmas Day", report)
         self.assertIn("\u2551  Merry Christmas from the Feston Demo Board", shown)
         self.assertNotIn("WELCOME.asc ----", shown)  # the empty ASCII file shows nothing

@@ -4,6 +4,8 @@
 
 #include "database_builder.h"
 #include "fakes/platform_test.h"
+#include "fakes/temp_dir.h"
+#include "zip_archive.h"
 
 namespace feston {
 namespace {
@@ -98,7 +100,7 @@ TEST_F(CheckDatabaseTest, FindsWhatEndsARunWithItsRecord) {
   EXPECT_TRUE(Has(errors, 2, "code 5")) << ::testing::PrintToString(errors);
   EXPECT_TRUE(Has(errors, 3, "code 64"));
   EXPECT_TRUE(Has(errors, 4, "code 252"));
-  EXPECT_TRUE(Has(errors, 5, "neither in screens\\"));
+  EXPECT_TRUE(Has(errors, 5, "neither in screens/"));
   EXPECT_TRUE(Has(errors, 6, "empty"));
   EXPECT_FALSE(Has(errors, 7, ""));
   EXPECT_EQ(5u, errors.size()) << ::testing::PrintToString(errors);
@@ -152,6 +154,152 @@ TEST(CheckDatabaseFile, SaysWhatIsWrongWithTheFileAsAWhole) {
     EXPECT_TRUE(findings[0].error);
     EXPECT_NE(std::string::npos, findings[0].message.find(c.expected)) << findings[0].message;
   }
+}
+
+// The warnings as "record: text", or "ini: text" for those about FESTON.INI.
+std::vector<std::string> Warnings(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& finding : findings) {
+    if (!finding.error && !finding.note) {
+      out.push_back((finding.about_ini ? std::string("ini") : std::to_string(finding.record)) +
+                    ": " + finding.message);
+    }
+  }
+  return out;
+}
+
+bool HasWarning(const std::vector<std::string>& warnings, const std::string& where,
+                std::string_view text) {
+  for (const std::string& warning : warnings) {
+    if (warning.rfind(where + ": ", 0) == 0 && warning.find(text) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(CheckDatabaseTest, WarnsOfWhatARunNeverReadsOrWouldLose) {
+  settings.target_names[1] = "WELCOME";
+  settings.target_count = 1;
+  const HolidayRecord welcome = MakeRecord("Welcome", "WELCOME.ANS", 0);
+  struct Case {
+    const char* why;
+    std::vector<HolidayRecord> records;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string where;     // the record, or "ini"
+    const char* expected;  // part of the warning
+    bool warned;
+  };
+  const Case kCases[] = {
+      {"a feast with an offset",
+       {welcome, MakeRecord("Easter Monday", "WELCOME.ANS", 3, 0, 0, 1)},
+       {},
+       "2",
+       "sets offset-or-week 1, which a moveable feast never reads",
+       true},
+      {"a pool screen with a month and a day",
+       {welcome, MakeRecord("Pool", "WELCOME.ANS", 4, 3, 9)},
+       {},
+       "2",
+       "sets month 3 and day-or-weekday 9, which a pool screen never reads",
+       true},
+      {"a fixed date with a weekday offset",
+       {welcome, MakeRecord("Xmas", "WELCOME.ANS", 1, 12, 25, 0, 2)},
+       {},
+       "2",
+       "sets weekday-offset 2, which a fixed date never reads",
+       true},
+      {"a fixed date with an offset reads it",
+       {welcome, MakeRecord("Xmas", "WELCOME.ANS", 1, 12, 25, 1)},
+       {},
+       "2",
+       "never reads",
+       false},
+      {"a weekday rule reads every word",
+       {welcome, MakeRecord("Mem", "WELCOME.ANS", 2, 5, 4, 5, -1)},
+       {},
+       "2",
+       "never reads",
+       false},
+      {"a record that takes no part reads nothing, and is not told so",
+       {welcome, MakeRecord("Odd", "WELCOME.ANS", 9, 5, 4, 5, -1)},
+       {},
+       "2",
+       "never reads",
+       false},
+      {"the default with a day",
+       {MakeRecord("Welcome", "WELCOME.ANS", 0, 0, 4)},
+       {},
+       "1",
+       "sets day-or-weekday 4, which the default screen never reads",
+       true},
+      {"the board's own screen as a target",
+       {welcome},
+       {{"bbs\\welcome.ans", "the board's own logon"}},
+       "ini",
+       "bbs/WELCOME.ANS is none of the screens in screens/: the next run deletes it",
+       true},
+      {"... with the way to keep it",
+       {welcome},
+       {{"bbs\\WELCOME.ASC", "the board's own logon"}},
+       "ini",
+       "copy it into screens/ and name it in the default line (default | WELCOME | WELCOME.ASC)",
+       true},
+      {"a target that is an installed screen",
+       {welcome},
+       {{"bbs\\WELCOME.ANS", "hello"}},
+       "ini",
+       "none of the screens",
+       false},
+      {"a target that is a screen the database names",
+       {welcome, MakeRecord("Xmas", "XMAS.ANS", 1, 12, 25)},
+       {{"screens\\XMAS.ANS", "tree"}, {"bbs\\WELCOME.ANS", "tree"}},
+       "ini",
+       "none of the screens",
+       false},
+      {"an empty target, as beside an ANSI screen",
+       {welcome},
+       {{"bbs\\WELCOME.ASC", ""}},
+       "ini",
+       "none of the screens",
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    files = FakeFileSystem();
+    files.Add("screens\\WELCOME.ANS", "hello");
+    for (const auto& [name, bytes] : c.files) {
+      files.Add(name, bytes);
+    }
+    const std::vector<std::string> warnings = Warnings(Check(c.records));
+    EXPECT_EQ(c.warned, HasWarning(warnings, c.where, c.expected))
+        << ::testing::PrintToString(warnings);
+  }
+}
+
+TEST_F(CheckDatabaseTest, ScreensLooseAndInTheArchive) {
+  TempDir temp;
+  temp.Write("WELCOME.ANS", "hello");
+  temp.Write("LOGON.ANS", "the board's own logon");
+  ASSERT_EQ("",
+            PackArchive(temp.Host("H.ZIP"), {temp.Host("WELCOME.ANS"), temp.Host("LOGON.ANS")}));
+  files.Add("screens\\H.ZIP", temp.Read("H.ZIP"));
+  settings.archive_name = "H.ZIP";
+  settings.target_names[1] = "WELCOME";
+  settings.target_count = 1;
+  // The loose copy is used, and deleted after, as an unpacked one is.
+  files.Add("bbs\\WELCOME.ANS", "the board's own logon");
+  std::vector<std::string> warnings = Warnings(
+      Check({MakeRecord("Welcome", "WELCOME.ANS", 0), MakeRecord("Again", "welcome.ans", 4)}));
+  EXPECT_TRUE(HasWarning(warnings, "1", "is loose in screens/ and also in H.ZIP"))
+      << ::testing::PrintToString(warnings);
+  EXPECT_FALSE(HasWarning(warnings, "2", "loose"));  // said once per screen
+  // A target that the archive holds is kept there, named or not.
+  EXPECT_FALSE(HasWarning(warnings, "ini", "none of the screens"));
+  files.Add("bbs\\WELCOME.ANS", "changed by hand");
+  warnings = Warnings(Check({MakeRecord("Welcome", "WELCOME.ANS", 0)}));
+  EXPECT_TRUE(HasWarning(warnings, "ini", "none of the screens in screens/ or H.ZIP"))
+      << ::testing::PrintToString(warnings);
 }
 
 TEST_F(CheckDatabaseTest, MoreThanFourteenFeastTemplates) {
