@@ -88,6 +88,11 @@ def main():
         'weekday-offset -5 state 7',
         'Easter | X | X | month 3 | day-or-weekday 4',
         '12/24 | "Quoted \\x01 name" | "A B.ANS"', '# a comment', '']).encode()
+    # UTF-8 text, a character code page 437 lacks, and code page 437 bytes.
+    seeds['rule_file/utf8'] = ('default | Bienvenue \u2554\u2550\u2557 | W\u00c9.ANS\n'
+                               '07/14 | F\u00eate nationale | FETE.ANS\n'
+                               '12/31 | Silvester \u20ac | NY.ANS\n').encode('utf-8') + (
+                                   b'12/25 | "F\x88te \\x82" | X.ANS\n12/26 | F\x88te | X.ANS\n')
     # shell: command lines on a board with SRC\SCREENS.ZIP, SRC\NOTAZIP.ZIP,
     # SRC\XMAS.ANS, BBS\Logon.Ans and a read-only BBS\LOCKED.ASC.
     seeds.update({

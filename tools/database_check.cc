@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
+#include "calendar/world_rules.h"
 #include "calendar/year_list.h"
 #include "cp437_text.h"
 #include "database_builder.h"
@@ -186,8 +187,10 @@ std::string UnusedWords(const HolidayRecord& record, int position) {
       rule = "a pool screen";
       break;
     default:
-      if (position != 1) {
-        return "";  // a record that takes no part reads nothing at all
+      // A record that takes no part reads nothing at all, and the later rule
+      // types are checked on their own.
+      if (position != 1 || IsWorldRuleType(record.rule_type)) {
+        return "";
       }
       rule = "the default screen";
       break;
