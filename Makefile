@@ -2,11 +2,12 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD ?= build-deb
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: build test sanitize lint fuzz demo install deps configure clean
+.PHONY: build test sanitize lint fuzz demo install deps configure clean deb deb-check
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,8 +49,24 @@ fuzz:
 demo: deps build
 	DATE="$(DATE)" scripts/demo.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
+# The systemd units name the program where it is installed, so the build is
+# configured for PREFIX first.
+install: configure
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+# The Debian package $(DEB_BUILD)/feston_VERSION_ARCH.deb, built for /usr.
+deb: deps
+	@test -f $(DEB_BUILD)/CMakeCache.txt || cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DFESTON_SYSTEMD_UNIT_DIR=/lib/systemd/system -DBUILD_TESTING=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	scripts/make-deb.sh $(DEB_BUILD)
+
+# lintian, systemd-analyze verify, and the packaged feston run on a board
+# unpacked into a temporary root.
+deb-check: deb
+	scripts/check-deb.sh $(DEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

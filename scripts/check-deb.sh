@@ -1,0 +1,93 @@
+#!/bin/sh
+# Checks the Debian package that make deb built in BUILD: lintian finds no
+# error, systemd-analyze accepts the units for a board, and the packaged
+# programs, unpacked into a temporary root, work on a copy of the packaged
+# sample board, run the way the service runs them (as the board's owner).
+#
+#   scripts/check-deb.sh BUILD
+set -eu
+build=$(cd "$1" && pwd)
+# shellcheck disable=SC1091
+. "$build/packaging/package.env"
+deb="$build/feston_${FESTON_VERSION}_$(dpkg --print-architecture).deb"
+work=$(mktemp -d "${TMPDIR:-/tmp}/feston-deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+fail() {
+  echo "check-deb: $*" >&2
+  exit 1
+}
+
+echo "check-deb: lintian $deb"
+lintian --fail-on error "$deb" ||
+  fail "lintian found errors"
+dpkg-deb -f "$deb" Depends | grep -q libzip || fail "the package does not depend on libzip"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+for path in usr/bin/feston usr/bin/feston-dat usr/share/man/man1/feston.1.gz \
+  usr/share/man/man1/feston-dat.1.gz usr/share/doc/feston/README.md \
+  usr/share/doc/feston/copyright usr/share/feston/board/FESTON.INI \
+  usr/share/feston/board/FESTON.DAT usr/share/feston/board/screens/HOLIDAYS.ZIP \
+  lib/systemd/system/feston@.service lib/systemd/system/feston@.timer; do
+  [ -e "$root/$path" ] || fail "the package has no $path"
+done
+ls "$root"/usr/share/feston/holidays/*.rules >/dev/null 2>&1 || fail "the package has no holiday sets"
+
+# The units as systemd reads them for the board in /srv/bbs, with the
+# package's manual pages for their Documentation= lines. Any remark fails.
+units="$work/units"
+mkdir "$units"
+cp "$root"/lib/systemd/system/feston@.service "$root"/lib/systemd/system/feston@.timer "$units/"
+ln -s feston@.service "$units/feston@srv-bbs.service"
+ln -s feston@.timer "$units/feston@srv-bbs.timer"
+echo "check-deb: systemd-analyze verify feston@srv-bbs.service feston@srv-bbs.timer"
+said=$(MANPATH="$root/usr/share/man" systemd-analyze verify \
+  "$units/feston@srv-bbs.service" "$units/feston@srv-bbs.timer" 2>&1) ||
+  fail "systemd-analyze rejects the units: $said"
+[ -z "$said" ] || fail "systemd-analyze remarks on the units: $said"
+[ "$(systemd-escape --path /srv/bbs)" = srv-bbs ] || fail "the instance name is not srv-bbs"
+
+"$root/usr/bin/feston" --version | grep -qx "feston $FESTON_VERSION" ||
+  fail "the packaged feston does not say its version"
+
+# A board made from the sample, on Christmas Day (through libfaketime where
+# it is installed): the packaged database and archive install the tree.
+board="$work/srv/bbs"
+mkdir -p "$work/srv"
+cp -R "$root/usr/share/feston/board" "$board"
+(cd "$board" && "$root/usr/bin/feston-dat" check FESTON.DAT FESTON.INI >/dev/null) ||
+  fail "the packaged feston-dat finds fault with the packaged board"
+faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1 || true)
+program="$root/usr/bin/feston"
+if [ -n "$faketime_lib" ]; then
+  # Preloaded into feston alone: libfaketime in the shell, as root, would
+  # keep state that feston, as the owner, may not open.
+  program="$work/feston-on-christmas"
+  printf '#!/bin/sh\nLD_PRELOAD=%s FAKETIME="@2026-12-25 12:00:00" exec %s "$@"\n' \
+    "$faketime_lib" "$root/usr/bin/feston" >"$program"
+  chmod 0755 "$program"
+fi
+# The service's own command line, pointed at the unpacked program.
+command=$(sed -n 's/^ExecStart=//p' "$units/feston@.service" | sed -e 's/\$\$/$/g' -e 's/%%/%/g' \
+  -e "s|/usr/bin/feston|$program|")
+case $command in
+  "/bin/sh -c '"*"'") command=${command#"/bin/sh -c '"}; command=${command%"'"} ;;
+  *) fail "unexpected ExecStart: $command" ;;
+esac
+owner=root
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  # Run as root, the service takes the identity of the board's owner.
+  owner=nobody
+  chown -R nobody "$board"
+  chmod 0755 "$work" "$work/srv" "$root" "$root/usr" "$root/usr/bin"
+fi
+echo "check-deb: the service's command on a copy of the sample board, owned by $owner"
+(cd "$board" && sh -c "$command") >"$work/out" 2>&1 ||
+  fail "the packaged feston failed: $(cat "$work/out")"
+if [ -n "$faketime_lib" ]; then
+  cmp -s "$board/bbs/WELCOME.ans" "$board/screens/XMAS.ANS" ||
+    fail "the packaged feston did not install the Christmas screen"
+fi
+[ "$(stat -c %U "$board/bbs/WELCOME.asc")" = "$owner" ] ||
+  fail "the installed screen is not owned by the board's owner $owner"
+echo "check-deb: $deb is good"
