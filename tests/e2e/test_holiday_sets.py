@@ -432,6 +432,20 @@ class HolidaySetTest(unittest.TestCase):
             alone = [entry for entry in self.dated[code] if entry[0].year == 2028]
             self.assertEqual(sorted(alone + [(datetime.date(2028, 2, 29), "Leap Day")]), ours)
 
+    def test_every_compiled_set_dumps_to_a_rule_file_that_builds_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as top:
+            for code in self.codes:
+                database = os.path.join(SETS_BUILT, code + ".DAT")
+                dumped = os.path.join(top, code + ".rules")
+                again = os.path.join(top, code + ".DAT")
+                for command in (["dump", database, "-o", dumped], ["build", dumped, "-o", again]):
+                    done = check_run(subprocess.run([FESTON_DAT] + command, stdout=subprocess.PIPE,
+                                                    stderr=subprocess.PIPE, env=program_env(),
+                                                    timeout=60, text=True))
+                    self.assertEqual(0, done.returncode, "%s: %s" % (command, done.stderr))
+                with open(database, "rb") as first, open(again, "rb") as second:
+                    self.assertEqual(first.read(), second.read(), code)
+
     def test_no_set_dates_two_holidays_alike_by_mistake(self):
         # A set lists each holiday once: the same name twice in one year is a
         # rule written twice (a Julian or Islamic date may fall twice in a
