@@ -93,6 +93,8 @@ int Year(const Options& options);
 int Day(const Options& options);
 int Pack(const Options& options);
 int Show(const Options& options);
+/// year --calendar, --ics and --years.
+int YearViews(const Options& options);
 
 /// Shows screen files (name, bytes) as a caller's terminal shows them: on
 /// standard output, or as the HTML page `html_path` when it is not empty;

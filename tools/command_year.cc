@@ -32,6 +32,10 @@
 namespace feston {
 
 int Year(const Options& options) {
+  if (options.Has("--calendar") || options.Has("--ics") || !options.years.empty() ||
+      !options.output.empty()) {
+    return YearViews(options);
+  }
   if (options.positional.size() > 1) {
     return UsageError("year takes at most one year");
   }

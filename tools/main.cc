@@ -22,6 +22,9 @@ constexpr const char* kUsage =
     "                                 database or a rule file; FESTON.INI defaults to the\n"
     "                                 one in the current directory, if there is one\n"
     "  year [YEAR] [--dat FILE]       list the holidays of YEAR as feston dates them\n"
+    "  year [YEAR] --calendar         the year as month grids, the holidays marked\n"
+    "  year [YEAR] --ics [-o FILE]    the holidays as an iCalendar file (RFC 5545);\n"
+    "                                 --years FIRST-LAST exports several years\n"
     "  day [DATE] [--dat FILE] [--ini FILE] [--show] [--html FILE.html]\n"
     "                                 show what a run on that day would install; no file\n"
     "                                 is changed; --show shows the screens it installs\n"
@@ -53,7 +56,7 @@ int DatMain(int argc, char** argv) {
       {"build", "--output", "", Build},
       {"dump", "--output", "", Dump},
       {"check", "", "", Check},
-      {"year", "--dat", "", Year},
+      {"year", "--dat --years --output", "--calendar --ics", Year},
       {"day", "--dat --ini --html", "--show", Day},
       {"pack", "", "", Pack},
       {"show", "--html", "", Show},

@@ -27,11 +27,12 @@ def dat(*args, cwd=None, date="2026-12-25", env=None):
                                     stderr=subprocess.PIPE, env=full_env, timeout=60))
 
 
-def on_terminal(*args, cwd=None):
+def on_terminal(*args, cwd=None, env=None):
     """Runs feston-dat with its output on a pseudo-terminal; returns the
     status and the bytes the terminal got."""
     master, slave = pty.openpty()
-    env = program_env(dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8", TERM="xterm"))
+    env = program_env(dict(dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8", TERM="xterm"),
+                           **(env or {})))
     process = subprocess.Popen([FESTON_DAT] + list(args), cwd=cwd, stdout=slave,
                                stderr=subprocess.PIPE, env=env)
     os.close(slave)
@@ -80,6 +81,20 @@ class ShowTest(BoardTest):
         self.assertTrue(sequences)
         for sequence in sequences:
             self.assertRegex(sequence, r"^\x1b\[[0-9;]*m$")
+
+    def test_a_cp437_terminal_gets_the_bytes_themselves(self):
+        locales = self.board.mkdir("locales")
+        made = subprocess.run(["localedef", "-i", "en_US", "-f", "IBM437",
+                               os.path.join(locales, "en_US.IBM437")],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if made.returncode not in (0, 1) or not os.path.isdir(os.path.join(locales,
+                                                                           "en_US.IBM437")):
+            self.skipTest("cannot make a CP437 locale: %s" % made.stderr.decode())
+        self.board.write("BOX.ANS", b"\x1b[1;33m\xc9\xcd\xbb \x03\r\n")
+        status, out = on_terminal("show", "BOX.ANS", cwd=self.board.dir,
+                                  env={"LOCPATH": locales, "LC_ALL": "en_US.IBM437"})
+        self.assertEqual(0, status)
+        self.assertIn(b"\x1b[93;40m\xc9\xcd\xbb ?\x1b[0m", out)
 
     def test_sauce_and_the_ctrl_z_before_it_are_not_shown(self):
         sauce = (b"SAUCE00" + b"Title".ljust(35) + b"Author".ljust(20) + b"Group".ljust(20) +

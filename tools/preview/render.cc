@@ -147,14 +147,16 @@ std::string ArtAsHtml(const std::vector<NamedArt>& screens, const std::string& t
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendEscapedText(out, title);
   // Each row is exactly one line high and each cell one character wide
-  // (80ch), so that backgrounds meet and line and block characters join.
+  // (80ch), so that backgrounds meet. DejaVu Sans Mono advances 0.602 em: at
+  // 16.61px a cell is 10 pixels wide, and block characters meet without a
+  // seam; a line of 19 pixels is no taller than they are, so rows join too.
   out +=
       "</title>\n<style>\n"
       "body { background: #222222; color: #AAAAAA; margin: 16px;"
       " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", \"Noto Sans Mono\","
       " \"Courier New\", monospace; }\n"
       "h1 { font-size: 16px; font-weight: normal; margin: 16px 0 8px 0; }\n"
-      ".screen { width: 80ch; background: #000000; font-size: 16px; line-height: 19px;"
+      ".screen { width: 80ch; background: #000000; font-size: 16.61px; line-height: 19px;"
       " margin: 0 0 16px 0; }\n"
       ".r { height: 19px; white-space: pre; overflow: hidden; }\n"
       ".r span { display: inline-block; height: 19px; vertical-align: top; }\n";
