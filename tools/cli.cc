@@ -83,8 +83,13 @@ std::string Shown(std::string_view field) {
 }
 
 std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) {
-    text.resize(width, ' ');
+  // Columns are counted in characters: a UTF-8 continuation byte takes none.
+  std::size_t columns = 0;
+  for (const char ch : text) {
+    columns += (static_cast<unsigned char>(ch) & 0xC0) == 0x80 ? 0 : 1;
+  }
+  if (columns < width) {
+    text.append(width - columns, ' ');
   }
   return text;
 }

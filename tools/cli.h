@@ -45,7 +45,7 @@ std::optional<std::string> FindInCurrentDirectory(const std::string& name);
 /// 437 bytes in UTF-8, others as \xNN.
 std::string Shown(std::string_view field);
 
-/// `text` filled with spaces to `width`.
+/// `text` (UTF-8) filled with spaces to `width` characters.
 std::string Padded(std::string text, std::size_t width);
 
 /// What a failure code means, in a few words.

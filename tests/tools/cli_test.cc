@@ -40,5 +40,11 @@ TEST(ParseDay, TakesTheUsAndTheIsoForm) {
   }
 }
 
+TEST(Padded, CountsCharactersNotBytes) {
+  EXPECT_EQ("F\xC3\xAAte  ", Padded("F\xC3\xAAte", 6));
+  EXPECT_EQ("\xE2\x95\x94\xE2\x95\x90 ", Padded("\xE2\x95\x94\xE2\x95\x90", 3));
+  EXPECT_EQ("longer", Padded("longer", 3));
+}
+
 }  // namespace
 }  // namespace feston
