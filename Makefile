@@ -45,9 +45,11 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	python3 fuzz/make_seeds.py $(FUZZ_BUILD)/seeds
 
-# DATE=YYYY-MM-DD shows the board on that day, e.g. make demo DATE=2026-12-25
-demo: deps build
-	DATE="$(DATE)" scripts/demo.sh $(BUILD)
+# DATE=YYYY-MM-DD shows the board on that day, e.g. make demo DATE=2026-12-25.
+# Quiet: the build goes to $(BUILD)/demo-build.log, shown only when it fails.
+demo:
+	@scripts/install-deps.sh
+	@DATE="$(DATE)" scripts/demo.sh $(BUILD)
 
 # The systemd units name the program where it is installed, so the build is
 # configured for PREFIX first.

@@ -1,11 +1,21 @@
 #!/bin/sh
-# Runs feston on a fresh copy of the sample board in BUILD/demo, then shows
-# the screen it installed as a caller's terminal would (feston-dat show).
-# DATE=YYYY-MM-DD runs it for that day (faketime).
+# Builds feston (quietly) and runs it on a fresh copy of the sample board in
+# BUILD/demo, then shows the screen it installed: in colour on a terminal,
+# as plain text otherwise. DATE=YYYY-MM-DD runs it for that day (faketime).
 set -eu
 build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
 case $build in /*) ;; *) build="$top/$build" ;; esac
+mkdir -p "$build"
+log="$build/demo-build.log"
+[ -x "$build/feston" ] || echo "Building feston (a minute or two the first time)..."
+if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; } >"$log" 2>&1 ||
+  ! cmake --build "$build" -j "$(nproc)" --target feston feston-dat example_board >>"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "The build failed; the whole log is $log" >&2
+  exit 1
+fi
+
 demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/bbs"
@@ -27,16 +37,19 @@ else
   "$build/feston" || status=$?
 fi
 if [ "$status" -ne 0 ]; then
-  echo "feston ended with failure code $status"
+  echo "feston ended with failure code $status" >&2
   exit "$status"
 fi
 # The first target gets today's screen: its ANSI file, or else its ASCII one.
+# feston-dat show draws it as a caller's terminal would, in colour only when
+# the output is a terminal.
 for screen in bbs/WELCOME.ans bbs/WELCOME.asc; do
   if [ -s "$screen" ]; then
     echo
-    echo "---- $demo/$screen ----"
+    echo "Installed as $demo/$screen:"
     "$build/feston-dat" show "$screen"
     exit 0
   fi
 done
-echo "feston installed no screen in $demo/bbs"
+echo "feston installed no screen in $demo/bbs" >&2
+exit 1
