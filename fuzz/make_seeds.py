@@ -71,6 +71,27 @@ def main():
         'year_list/computed_year': struct.pack('<H', 2026) + b''.join(full),
         'year_list/no_feasts': struct.pack('<H', 1850) + b''.join(full[:10]),
     })
+    # The later rule types, with words in and out of range.
+    world = [record('Default', 'WELCOME.ANS', 0, 0, 15),
+             record('Easter Monday', 'E.ANS', 0, 5, 1, 0, 1),
+             record('Orthodox', 'O.ANS', 0, 5, 2, 0, -300),
+             record('Election', 'V.ANS', 0, 6, 11, 2, 0, 5),
+             record('Victoria', 'V.ANS', 0, 6, 5, 24, 0, -4),
+             record('Tevet', 'T.ANS', 0, 7, 10, 10, 2),
+             record('Purim', 'P.ANS', 0, 7, 13, 14),
+             record('Muharram', 'M.ANS', 0, 8, 1, 1),
+             record('Eid', 'E.ANS', 0, 8, 12, 30, -400),
+             record('Christmas', 'C.ANS', 0, 9, 12, 25),
+             record('Once', 'O.ANS', 0, 10, 12, 31, 1, 2027),
+             record('Substitute', 'S.ANS', 0, 11, 1, 1, 0, 1),
+             record('Bad month', 'B.ANS', 0, 7, 14, 1),
+             record('Far day', 'F.ANS', 0, 6, 2, 32000, 32000, 3),
+             record('Bad code', 'B.ANS', 0, 11, 12, 25, 0, 6)]
+    seeds.update({
+        'year_list/world_2008': struct.pack('<H', 2008) + b''.join(world),
+        'year_list/world_1583': struct.pack('<H', 1583) + b''.join(world),
+        'year_list/world_4100': struct.pack('<H', 4100) + b''.join(world),
+    })
     # rule_file: the sample board's rules and every form of a line.
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     with open(os.path.join(top, 'examples', 'board', 'holidays.rules'), 'rb') as rules:
@@ -88,6 +109,15 @@ def main():
         'weekday-offset -5 state 7',
         'Easter | X | X | month 3 | day-or-weekday 4',
         '12/24 | "Quoted \\x01 name" | "A B.ANS"', '# a comment', '']).encode()
+    seeds['rule_file/world_forms'] = '\n'.join([
+        'default | Welcome | W.ANS', 'Easter +1 | Easter Monday | EM.ANS',
+        'Orthodox Easter -2 | Good Friday | GF.ANS',
+        'Tuesday on or after 11/2 | Election Day | VOTE.ANS',
+        'Monday on or before 5/24 +1 | Victoria | V.ANS', 'Hebrew 14 Adar II | Purim | P.ANS',
+        'Islamic 10 Dhu al-Hijjah -1 | Arafat | A.ANS', 'Julian 12/25 | Christmas | C.ANS',
+        '5/15/2027 +1 | Once | O.ANS',
+        '12/25 substitute Saturday to Friday, Sunday to Monday | Obs | O.ANS',
+        'Easter +1 | X | X | day-or-weekday 3 off', 'include other.rules', '']).encode()
     # UTF-8 text, a character code page 437 lacks, and code page 437 bytes.
     seeds['rule_file/utf8'] = ('default | Bienvenue \u2554\u2550\u2557 | W\u00c9.ANS\n'
                                '07/14 | F\u00eate nationale | FETE.ANS\n'

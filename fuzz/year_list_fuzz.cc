@@ -1,16 +1,20 @@
 // Fuzzes LoadDatabase followed by BuildYearList on the fake file system. The
 // first two bytes give the year (0 to 9999, as a clock date can), the rest is
 // FESTON.DAT. Any database dates without fault or raises only 5 (a weekday
-// rule in month 0 or below), and the lists stay within their tables.
+// rule in month 0 or below), and the lists stay within their tables; the
+// later rule types give real dates of the year, in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
 #include "calendar/calendar_math.h"
+#include "calendar/feast_computus.h"
+#include "calendar/world_rules.h"
 #include "calendar/year_list.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
@@ -27,6 +31,25 @@ constexpr int kLateAprilRecord = 225;
 bool SameEntry(const HolidayEntry& a, const HolidayEntry& b) {
   return a.month == b.month && a.day == b.day && a.name == b.name &&
          a.screen_file == b.screen_file && a.state == b.state;
+}
+
+// A rule of the later types gives at most two dates, real dates of the
+// year in date order, and none outside the computed years or when a word
+// is out of its range.
+void CheckWorldDates(const HolidayRecord& record, int year) {
+  const std::vector<MonthDay> dates = WorldRuleDates(record, year);
+  FUZZ_CHECK(dates.size() <= 2);
+  if (year < kFirstComputedYear || year > kLastComputedYear || !WorldRuleProblem(record).empty()) {
+    FUZZ_CHECK(dates.empty());
+  }
+  std::int64_t previous = 0;
+  for (const MonthDay& date : dates) {
+    FUZZ_CHECK(date.month >= 1 && date.month <= 12 && date.day >= 1);
+    const std::int64_t number = GregorianDayNumber(year, date.month, date.day);
+    FUZZ_CHECK(MonthDayInYear(year, number) == date);
+    FUZZ_CHECK(number > previous);
+    previous = number;
+  }
 }
 
 void CheckYearList(int year, const std::string& bytes) {
@@ -56,6 +79,7 @@ void CheckYearList(int year, const std::string& bytes) {
   int friday13 = 0;   // one to three entries
   int templates = 0;  // feast templates, up to 14
   int pool = 0;
+  int world = 0;  // the later rule types: none to two entries each
   bool weekday_before_january = false;
   for (int n = 1; n <= count; ++n) {
     const HolidayRecord& record = run->record_table[static_cast<std::size_t>(n)];
@@ -80,6 +104,10 @@ void CheckYearList(int year, const std::string& bytes) {
         ++pool;
         break;
       default:
+        if (IsWorldRuleType(record.rule_type)) {
+          ++world;
+          CheckWorldDates(record, year);
+        }
         break;
     }
   }
@@ -94,7 +122,7 @@ void CheckYearList(int year, const std::string& bytes) {
   FUZZ_CHECK(run->feast_count == std::min(templates, kFeastCapacity));
   FUZZ_CHECK(run->pool_count == std::min(pool, kPoolCapacity));
   const int least = std::min(dated + friday13, kYearListCapacity);
-  const int most = std::min(dated + 3 * friday13 + run->feast_count, kYearListCapacity);
+  const int most = std::min(dated + 3 * friday13 + run->feast_count + 2 * world, kYearListCapacity);
   FUZZ_CHECK(run->year_count >= least && run->year_count <= most);
   for (int i = 1; i <= run->year_count; ++i) {
     const HolidayEntry& entry = run->year_list[static_cast<std::size_t>(i)];

@@ -56,18 +56,26 @@ bool IsRuleFile(const std::string& path, const std::string& bytes) {
 namespace {
 
 // FILE:LINE: KIND: [record N (NAME)] MESSAGE
+// Where a record came from: its line of the rule file, or of the file that
+// rule file included (files holds "" for the rule file itself).
+struct RecordLines {
+  std::vector<int> lines;
+  std::vector<std::string> files;
+};
+
 void PrintFinding(const Finding& finding, const std::string& path, const std::string& ini_path,
-                  const std::vector<int>& record_lines, const std::vector<HolidayRecord>& records) {
+                  const RecordLines& from, const std::vector<HolidayRecord>& records) {
   if (finding.about_ini) {
     std::cout << ini_path;
     if (finding.line > 0) {
       std::cout << ":" << finding.line;
     }
   } else {
-    std::cout << path;
-    if (finding.record > 0 && static_cast<std::size_t>(finding.record) <= record_lines.size() &&
-        record_lines[static_cast<std::size_t>(finding.record - 1)] > 0) {
-      std::cout << ":" << record_lines[static_cast<std::size_t>(finding.record - 1)];
+    const auto index = static_cast<std::size_t>(finding.record - 1);
+    const bool on_line = finding.record > 0 && index < from.lines.size() && from.lines[index] > 0;
+    std::cout << (on_line && !from.files[index].empty() ? from.files[index] : path);
+    if (on_line) {
+      std::cout << ":" << from.lines[index];
     }
   }
   std::cout << ": " << (finding.note ? "note" : finding.error ? "error" : "warning") << ": ";
@@ -101,7 +109,7 @@ int Check(const Options& options) {
     return kExitProblem;
   }
   const bool rules = !bytes.empty() && IsRuleFile(path, bytes);
-  std::vector<int> record_lines;
+  RecordLines record_lines;
   if (rules) {
     const BuiltDatabase built = BuildDatabase(ParseRuleFile(bytes, path, DiskReader()));
     PrintDiagnostics(path, built.errors, "error");
@@ -109,7 +117,7 @@ int Check(const Options& options) {
       return Verdict(static_cast<int>(built.errors.size()), 0);
     }
     bytes = EncodeDatabase(built.records);
-    record_lines = built.record_lines;
+    record_lines = {built.record_lines, built.record_files};
   }
   std::string ini_path;
   if (options.positional.size() == 2) {

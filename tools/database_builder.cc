@@ -31,15 +31,16 @@ class Placer {
   Placer(bool reserved74, bool reserved225, BuiltDatabase* out)
       : reserved74_(reserved74), reserved225_(reserved225), out_(out) {}
 
-  void Put(int position, const HolidayRecord& record, int line) {
-    slots_[position] = {record, line};
+  void Put(int position, const HolidayRecord& record, int line, const std::string& file = "") {
+    slots_[position] = {record, line, file};
     top_ = std::max(top_, position);
   }
 
   // The next free number in file order. A moveable-feast record must not
   // land on 74 or 225, where the program would take it for Friday the 13th
   // or the late-April Wednesday.
-  void PutNext(const HolidayRecord& record, int line, std::string_view what) {
+  void PutNext(const HolidayRecord& record, int line, std::string_view what,
+               const std::string& file = "") {
     for (;;) {
       const bool special = next_ == kFriday13Position || next_ == kLateAprilPosition;
       if (!special) {
@@ -52,13 +53,14 @@ class Placer {
             {line,
              "record " + std::to_string(next_) + " is padding, so that " + std::string(what) +
                  " is not taken for " +
-                 (next_ == kFriday13Position ? "Friday the 13th" : "the late-April Wednesday")});
+                 (next_ == kFriday13Position ? "Friday the 13th" : "the late-April Wednesday"),
+             file});
       } else if (!reserved) {
         break;
       }
       ++next_;
     }
-    Put(next_, record, line);
+    Put(next_, record, line, file);
     ++next_;
     if (record.rule_type == RuleMoveableFeast) {
       ++templates_;
@@ -74,7 +76,7 @@ class Placer {
     for (int position = 2; position <= top_ + 1; ++position) {
       const bool hole = position <= top_ && slots_.count(position) == 0;
       if (hole) {
-        slots_[position] = {PaddingRecord(), 0};
+        slots_[position] = {PaddingRecord(), 0, ""};
         if (run_start == 0) {
           run_start = position;
         }
@@ -90,6 +92,7 @@ class Placer {
     for (const auto& [position, slot] : slots_) {
       out_->records.push_back(slot.record);
       out_->record_lines.push_back(slot.line);
+      out_->record_files.push_back(slot.file);
     }
   }
 
@@ -97,6 +100,7 @@ class Placer {
   struct Slot {
     HolidayRecord record;
     int line = 0;
+    std::string file;
   };
 
   bool reserved74_;
@@ -198,23 +202,23 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
                                                      std::to_string(line.feast)});
         }
         feast_lines[line.feast] = line.line_number;
-        placer.PutNext(line.record, line.line_number, name);
+        placer.PutNext(line.record, line.line_number, name, line.file);
         break;
       }
       default:
         placer.PutNext(line.record, line.line_number,
-                       "the record of line " + std::to_string(line.line_number));
+                       "the record of line " + std::to_string(line.line_number), line.file);
         break;
     }
   }
   if (singles[1] != nullptr) {
-    placer.Put(kFriday13Position, singles[1]->record, singles[1]->line_number);
+    placer.Put(kFriday13Position, singles[1]->record, singles[1]->line_number, singles[1]->file);
   }
   if (singles[2] != nullptr) {
-    placer.Put(kLateAprilPosition, singles[2]->record, singles[2]->line_number);
+    placer.Put(kLateAprilPosition, singles[2]->record, singles[2]->line_number, singles[2]->file);
   }
   if (singles[0] != nullptr) {
-    placer.Put(1, singles[0]->record, singles[0]->line_number);
+    placer.Put(1, singles[0]->record, singles[0]->line_number, singles[0]->file);
   } else {
     placer.Put(1, PaddingRecord(), 0);
     out.notes.push_back({0,

@@ -17,9 +17,10 @@ constexpr int kLateAprilPosition = 225;
 constexpr int kMaxRecords = 999;
 
 struct BuiltDatabase {
-  std::vector<HolidayRecord> records;  // records[0] is record 1
-  std::vector<int> record_lines;       // the line each record came from; 0 for padding
-  std::vector<Diagnostic> notes;       // what build added on its own
+  std::vector<HolidayRecord> records;     // records[0] is record 1
+  std::vector<int> record_lines;          // the line each record came from; 0 for padding
+  std::vector<std::string> record_files;  // the included file it came from; "" for the file itself
+  std::vector<Diagnostic> notes;          // what build added on its own
   std::vector<Diagnostic> errors;
 };
 

@@ -479,8 +479,16 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
                        "this record and every later feast template are never dated"});
       }
       shown = templates <= kFeastNameCount && record.state == kStateOn;
-    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast) {
+    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
+               IsWorldRuleType(type)) {
       shown = record.state == kStateOn;
+    }
+    if (IsWorldRuleType(type)) {
+      const std::string never = WorldRuleProblem(record);
+      if (!never.empty()) {
+        out.push_back({false, position, "is never dated: " + never});
+        shown = false;
+      }
     }
     if (type == RuleWeekdayInMonth && record.month < 1) {
       out.push_back({true, position,

@@ -1,7 +1,6 @@
 #include "calendar/calendar_math.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "base/failure.h"
@@ -69,7 +68,7 @@ void ReadToday(RunState& run, Platform& os) {
 
 int DayOfWeek(int year, int month, int day) {
   if (month <= 0) {
-    Raise(ErrIllegalCall, "no weekday in month " + std::to_string(month));
+    Raise(ErrIllegalCall);
   }
   // Past December there is no offset to read, so it counts as 0.
   int offset = 0;

@@ -4,7 +4,7 @@
 
 namespace feston {
 
-void FailureTrap(const RunState& run, TextConsole& console, int code, std::string_view detail) {
+void FailureTrap(const RunState& run, TextConsole& console, int code) {
   if (code == ErrSourceMissing) {
     // The whole 12-character field is printed, trailing spaces included.
     const int slot =
@@ -14,10 +14,6 @@ void FailureTrap(const RunState& run, TextConsole& console, int code, std::strin
     console.PrintText(FailureMessage(code), Ending::kNewLine);
   } else if (const char* message = FailureMessage(code)) {
     console.PrintText(message, Ending::kNewLine);
-  } else {
-    // The screen shows the number alone, as it always has; standard error
-    // says what it is about.
-    console.ErrorLine("feston: " + (detail.empty() ? FailureCause(code) : std::string(detail)));
   }
   console.PrintText("Error!!!!", Ending::kNewLine);
   console.PrintNumber(code, Ending::kNewLine);

@@ -69,7 +69,7 @@ int RunDriver(Platform& os, std::string_view command_line) {
       InstallScreens(*run, os);
     }
   } catch (const Failure& failure) {
-    FailureTrap(*run, os.console, failure.code(), failure.detail());
+    FailureTrap(*run, os.console, failure.code());
     return failure.code();
   }
   return 0;

@@ -6,12 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -118,15 +116,7 @@ std::string FindEntry(const std::string& directory, std::string_view component) 
 struct HostName {
   std::string path;       // the whole host path
   std::string directory;  // the host path of its directory ("" for the current one)
-  std::string shown;      // the name as a message shows it: "/" for "\", no trailing blanks
 };
-
-// The directory part of a shown name, with its separator ("screens/"), or
-// "./" for the current directory.
-std::string ShownDirectory(const HostName& host) {
-  const std::size_t slash = host.shown.find_last_of('/');
-  return slash == std::string::npos ? "./" : host.shown.substr(0, slash + 1);
-}
 
 // Fills `host` for `name`; returns 0, or the failure code of a malformed
 // name or a drive that is not there.
@@ -138,8 +128,6 @@ int ResolveName(std::string_view name, HostName* host) {
   while (!name.empty() && name.back() == ' ') {
     name.remove_suffix(1);
   }
-  host->shown = std::string(name);
-  std::replace(host->shown.begin(), host->shown.end(), '\\', '/');
   if (name.empty()) {
     return ErrBadFileName;
   }
@@ -184,47 +172,9 @@ int ResolveName(std::string_view name, HostName* host) {
 HostName Resolve(std::string_view name) {
   HostName host;
   if (const int code = ResolveName(name, &host)) {
-    if (code == ErrBadDrive) {
-      const std::string drive = UpperCase(host.shown.substr(0, 1));
-      Raise(code, drive + ": has no FESTON_DRIVE_" + drive);
-    }
-    Raise(code,
-          host.shown.empty() ? std::string("a file name is empty") : host.shown + ": no file name");
+    Raise(code);
   }
   return host;
-}
-
-// Says which file (or directory) a failure with `code` is about, and why;
-// `error` is the errno met, or 0.
-std::string Detail(const HostName& host, int code, int error) {
-  switch (code) {
-    case ErrPathNotFound:
-      return ShownDirectory(host) + ": no such directory";
-    case ErrFileNotFound:
-      return host.shown + ": no such file";
-    case ErrAccessDenied:
-      if (error == EISDIR || IsDirectory(host.path)) {
-        return host.shown + ": is a directory";
-      }
-      if (EntryExists(host.path)) {
-        return host.shown + ": read-only";
-      }
-      return ShownDirectory(host) + ": read-only directory";
-    case ErrWriteProtected:
-      return host.shown + (error == EROFS ? ": read-only file system" : ": busy or locked");
-    case ErrDiskFull:
-      return host.shown + (error == EDQUOT ? ": disk quota exceeded" : ": disk full");
-    case ErrBadFileName:
-      return host.shown + (error == ENAMETOOLONG ? ": name too long" : ": not a valid file name");
-    case ErrBadDrive:
-      return host.shown + ": no such device";
-    default:
-      return host.shown + ": " + (error != 0 ? std::strerror(error) : "device or disk error");
-  }
-}
-
-[[noreturn]] void RaiseFor(const HostName& host, int code, int error = 0) {
-  Raise(code, Detail(host, code, error));
 }
 
 int WriteFailure(int error) {
@@ -241,14 +191,9 @@ int MissingFailure(int error, OpenMode mode, const HostName& host) {
   return FailureForErrno(error, mode);
 }
 
-[[noreturn]] void RaiseMissing(int error, OpenMode mode, const HostName& host) {
-  RaiseFor(host, MissingFailure(error, mode, host), error);
-}
-
 class PosixFile : public File {
  public:
-  // `host` is the file a failure is reported for.
-  PosixFile(int fd, OpenMode mode, HostName host) : fd_(fd), mode_(mode), host_(std::move(host)) {}
+  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
   ~PosixFile() override {
     if (fd_ >= 0) {
       close(fd_);
@@ -258,7 +203,7 @@ class PosixFile : public File {
   std::int64_t Length() override {
     struct stat info;
     if (fstat(fd_, &info) != 0) {
-      Fail(errno, mode_);
+      Raise(FailureForErrno(errno, mode_));
     }
     return static_cast<std::int64_t>(info.st_size);
   }
@@ -270,7 +215,7 @@ class PosixFile : public File {
         return static_cast<std::size_t>(got);
       }
       if (errno != EINTR) {
-        Fail(errno, OpenMode::kRead);
+        Raise(FailureForErrno(errno, OpenMode::kRead));
       }
     }
   }
@@ -282,7 +227,7 @@ class PosixFile : public File {
         if (errno == EINTR) {
           continue;
         }
-        Fail(errno, OpenMode::kWrite);
+        Raise(WriteFailure(errno));
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
@@ -290,7 +235,7 @@ class PosixFile : public File {
 
   void Seek(std::int64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-      Fail(errno, mode_);
+      Raise(FailureForErrno(errno, mode_));
     }
   }
 
@@ -302,18 +247,13 @@ class PosixFile : public File {
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 && errno != EINTR) {
-      Fail(errno, mode_);
+      Raise(FailureForErrno(errno, mode_));
     }
   }
 
  private:
-  [[noreturn]] void Fail(int error, OpenMode mode) {
-    RaiseFor(host_, FailureForErrno(error, mode), error);
-  }
-
   int fd_;
   OpenMode mode_;
-  HostName host_;
 };
 
 // A short random-looking tag for temporary names; O_EXCL makes it unique.
@@ -367,21 +307,16 @@ int SyncPath(const std::string& path, int flags) {
   return error;
 }
 
-// `text` about the board in the current directory, naming it.
-std::string AboutTheBoard(const std::string& text) {
-  std::string line;
+// Standard error, for what the console is no place for: the console may be
+// a log file that nobody reads while a run waits.
+void SayOnStandardError(const std::string& text) {
+  std::string line = "feston: ";
   char directory[PATH_MAX];
   if (getcwd(directory, sizeof directory) != nullptr) {
     line += directory;
     line += ": ";
   }
-  return line + text;
-}
-
-// Standard error, for what the console is no place for: the console may be
-// a log file that nobody reads while a run waits.
-void SayOnStandardError(const std::string& text) {
-  const std::string line = "feston: " + AboutTheBoard(text) + "\n";
+  line += text + "\n";
   (void)write(STDERR_FILENO, line.data(), line.size());
 }
 
@@ -440,13 +375,13 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode
   }
   const int fd = open(host.path.c_str(), flags, 0666);
   if (fd < 0) {
-    RaiseMissing(errno, mode, host);
+    Raise(MissingFailure(errno, mode, host));
   }
-  auto file = std::make_unique<PosixFile>(fd, mode, host);
+  auto file = std::make_unique<PosixFile>(fd, mode);
   // A directory opens for reading on Linux; it is still no file to read.
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    RaiseFor(host, ErrAccessDenied, EISDIR);
+    Raise(ErrAccessDenied);
   }
   return file;
 }
@@ -464,15 +399,10 @@ std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
       // with the process, however that ends.
       (void)flock(fd, LOCK_EX | LOCK_NB);
       *temp_name = path;
-      // A failure while it is written is reported for the file it stands beside.
-      return std::make_unique<PosixFile>(fd, OpenMode::kWrite, host);
+      return std::make_unique<PosixFile>(fd, OpenMode::kWrite);
     }
     if (errno != EEXIST || attempt >= 100) {
-      // The new file is what could not be made: a refusal is its directory's.
-      HostName temp = host;
-      temp.path = path;
-      temp.shown = ShownDirectory(host) + path.substr(path.find_last_of('/') + 1);
-      RaiseMissing(errno, OpenMode::kWrite, temp);
+      Raise(MissingFailure(errno, OpenMode::kWrite, host));
     }
   }
 }
@@ -481,15 +411,14 @@ void PosixFileSystem::Remove(std::string_view name) {
   const HostName host = Resolve(name);
   struct stat info;
   if (lstat(host.path.c_str(), &info) != 0) {
-    RaiseMissing(errno, OpenMode::kRead, host);
+    Raise(MissingFailure(errno, OpenMode::kRead, host));
   }
   // Only plain files are removed; a directory is refused as DEL refuses it.
   if (S_ISDIR(info.st_mode)) {
-    RaiseFor(host, ErrAccessDenied, EISDIR);
+    Raise(ErrAccessDenied);
   }
   if (unlink(host.path.c_str()) != 0) {
-    const int error = errno;
-    RaiseFor(host, error == ENOENT ? ErrFileNotFound : WriteFailure(error), error);
+    Raise(errno == ENOENT ? ErrFileNotFound : WriteFailure(errno));
   }
 }
 
@@ -507,28 +436,27 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
   struct stat info;
   if (stat(host.path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
-      RaiseFor(host, ErrAccessDenied, EISDIR);
+      Raise(ErrAccessDenied);
     }
     // Without O_CREAT and O_TRUNC the open changes nothing; O_NONBLOCK keeps
     // a FIFO without a reader from holding the run up.
     const int fd = open(host.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      RaiseMissing(errno, OpenMode::kAppend, host);
+      Raise(MissingFailure(errno, OpenMode::kAppend, host));
     }
     close(fd);
     return;
   }
   if (errno != ENOENT) {
-    RaiseMissing(errno, OpenMode::kAppend, host);
+    Raise(MissingFailure(errno, OpenMode::kAppend, host));
   }
   const std::string directory = host.directory.empty() ? "." : host.directory;
   if (!IsDirectory(directory)) {
-    RaiseFor(host, ErrPathNotFound);
+    Raise(ErrPathNotFound);
   }
   // The effective ids decide, as they do for the open that creates the file.
   if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    const int error = errno;
-    RaiseFor(host, WriteFailure(error), error);
+    Raise(WriteFailure(errno));
   }
 }
 
@@ -537,7 +465,7 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   const HostName target = Resolve(to);
   struct stat info;
   if (lstat(source.path.c_str(), &info) != 0) {
-    RaiseMissing(errno, OpenMode::kRead, source);
+    Raise(MissingFailure(errno, OpenMode::kRead, source));
   }
   struct stat old;
   if (stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -548,32 +476,30 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
       (void)lchown(source.path.c_str(), old.st_uid, old.st_gid);
     }
     if (chmod(source.path.c_str(), old.st_mode & 07777) != 0) {
-      const int error = errno;
-      RaiseFor(target, WriteFailure(error), error);
+      Raise(WriteFailure(errno));
     }
   }
   // The data reaches the disk before the new name does, and the name before
   // the run goes on: otherwise, after a power cut, the name can point at an
   // empty file on several file systems.
   if (const int error = SyncPath(source.path, O_NOFOLLOW)) {
-    RaiseMissing(error, OpenMode::kWrite, target);
+    Raise(MissingFailure(error, OpenMode::kWrite, source));
   }
   if (rename(source.path.c_str(), target.path.c_str()) != 0) {
-    RaiseMissing(errno, OpenMode::kWrite, target);
+    Raise(MissingFailure(errno, OpenMode::kWrite, target));
   }
   // Some file systems cannot sync a directory (EINVAL); their renames are
   // as durable as they get.
   const int error = SyncPath(target.directory, O_DIRECTORY);
   if (error != 0 && error != EINVAL && error != ENOTSUP && error != EACCES) {
-    RaiseFor(target, WriteFailure(error), error);
+    Raise(WriteFailure(error));
   }
 }
 
 std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    const int error = errno;
-    Raise(FailureForErrno(error, OpenMode::kRead), AboutTheBoard(std::strerror(error)));
+    Raise(FailureForErrno(errno, OpenMode::kRead));
   }
   auto lock = std::make_unique<DirectoryLock>(fd);
   const auto start = std::chrono::steady_clock::now();
@@ -591,11 +517,11 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     if (waited >= wait) {
-      Raise(ErrWriteProtected,
-            AboutTheBoard(
-                "another run of feston has held this board for " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-                " seconds; giving up"));
+      SayOnStandardError(
+          "another run of feston has held this board for " +
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+          " seconds; giving up");
+      Raise(ErrWriteProtected);
     }
     if (!said && waited >= kQuietWait) {
       SayOnStandardError("waiting for another run of feston on this board to end");

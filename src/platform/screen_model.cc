@@ -1,7 +1,5 @@
 #include "platform/screen_model.h"
 
-#include <string>
-
 #include "base/failure.h"
 #include "base/failure_codes.h"
 
@@ -46,8 +44,7 @@ void ScreenModel::Clear() {
 
 void ScreenModel::SetColour(int fg, int bg) {
   if (fg < 0 || fg > 15 || bg < 0 || bg > 7) {
-    Raise(ErrIllegalCall,
-          "console colours " + std::to_string(fg) + " on " + std::to_string(bg) + " do not exist");
+    Raise(ErrIllegalCall);
   }
   fg_ = fg;
   bg_ = bg;
@@ -55,8 +52,7 @@ void ScreenModel::SetColour(int fg, int bg) {
 
 void ScreenModel::MoveCursor(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
-    Raise(ErrIllegalCall, "console row " + std::to_string(row) + ", column " +
-                              std::to_string(column) + " is off the 80 x 25 screen");
+    Raise(ErrIllegalCall);
   }
   row_ = row;
   column_ = column;

@@ -276,7 +276,7 @@ void ReadConfig(RunState& run, Platform& os) {
   settings = Settings{};
   {
     std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
-    LineReader reader(*file, kConfigName, kConfigLineCount);
+    LineReader reader(*file);
     // Exactly 13 lines are settings; whatever follows is never read.
     for (int i = 1; i <= kConfigLineCount; ++i) {
       settings.config_lines[i] = reader.ReadLine();
@@ -301,7 +301,7 @@ void SaveLastToConfig(RunState& run, Platform& os) {
   std::string text;
   {
     std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
-    LineReader reader(*file, kConfigName, kConfigLineCount);
+    LineReader reader(*file);
     std::string lines;
     for (int i = 1; i <= kConfigLineCount; ++i) {
       std::string line = reader.ReadLine();

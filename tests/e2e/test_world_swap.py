@@ -5,12 +5,13 @@ installs each holiday's screen on its day, the default on the days around
 it, and lists the holidays with their dates."""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import FESTON_BUILD, BoardTest, check_run, program_env  # noqa: E402
+from board import FESTON_BUILD, FESTON_SOURCE, BoardTest, check_run, program_env  # noqa: E402
 
 FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
 
@@ -88,6 +89,39 @@ class WorldSwapTest(BoardTest):
                 date = "%s/%s" % (day[5:7], day[8:10])
                 self.assertTrue(any(date in row and name in row for row in rows), printed)
         self.assertEqual(len(HOLIDAYS), len(rows), printed)
+
+
+class IncludeSetTest(BoardTest):
+    """A board's own rule file that starts from a country's set."""
+
+    def dat(self, *args):
+        env = program_env(dict(os.environ, TZ="UTC"))
+        return check_run(subprocess.run([FESTON_DAT] + list(args), cwd=self.board.dir, env=env,
+                                        capture_output=True, text=True))
+
+    def test_a_set_included_by_its_path_is_dated_with_the_boards_own_lines(self):
+        gb = os.path.join(FESTON_SOURCE, "examples", "holidays", "GB.rules")
+        self.board.write("holidays.rules", "default | Welcome | WELCOME.ANS\n"
+                         "include %s\n"
+                         "11/5 | Bonfire Night | BONFIRE.ANS\n" % gb)
+        done = self.dat("build", "holidays.rules", "-o", "FESTON.DAT")
+        self.assertEqual(0, done.returncode, done.stderr)
+        year = self.dat("year", "2027", "--dat", "FESTON.DAT").stdout
+        for date, name in (("03/26", "Good Friday"), ("03/29", "Easter Monday"),
+                           ("12/27", "Christmas Day (substitute)"),
+                           ("12/28", "Boxing Day (substitute)"), ("11/05", "Bonfire Night")):
+            self.assertRegex(year, r"%s +%s" % (date, re.escape(name)))
+
+    def test_errors_in_an_included_file_name_it(self):
+        self.board.mkdir("sets")
+        self.board.write("sets/XX.rules", "12/25 | Christmas | XMAS.ANS\nHebrew 14 Adar III | x | X.ANS\n")
+        self.board.write("holidays.rules", "default | Welcome | WELCOME.ANS\ninclude sets/XX.rules\n"
+                         "include sets/none.rules\n")
+        done = self.dat("build", "holidays.rules", "-o", "FESTON.DAT")
+        self.assertEqual(1, done.returncode)
+        self.assertIn("sets/XX.rules:2: error: Hebrew dates read like", done.stderr)
+        self.assertIn("holidays.rules:3: error: include \"sets/none.rules\"", done.stderr)
+        self.assertFalse(self.board.exists("FESTON.DAT"))
 
 
 if __name__ == "__main__":

@@ -4,15 +4,14 @@
 
 namespace feston {
 
-std::string ExpectFailure(int code, const std::function<void()>& action) {
+void ExpectFailure(int code, const std::function<void()>& action) {
   try {
     action();
   } catch (const Failure& failure) {
     EXPECT_EQ(code, failure.code());
-    return failure.detail();
+    return;
   }
   ADD_FAILURE() << "expected failure " << code << ", but nothing was raised";
-  return "";
 }
 
 std::string Field(std::string_view text, int width) {

@@ -325,5 +325,30 @@ TEST_F(CheckDatabaseTest, TenHolidaysOnOneDay) {
       << errors[0];
 }
 
+// The later rule types: a word out of range is reported with the record,
+// and a record that is dated has its screen checked like any other.
+TEST_F(CheckDatabaseTest, WordsOutOfRangeOfTheLaterRuleTypes) {
+  const std::vector<Finding> findings =
+      Check({MakeRecord("Welcome", "WELCOME.ANS", 0), MakeRecord("Purim", "WELCOME.ANS", 7, 14, 14),
+             MakeRecord("Eid", "WELCOME.ANS", 8, 10, 31),
+             MakeRecord("Obs", "WELCOME.ANS", 11, 1, 1, 0, 6),
+             MakeRecord("Once", "WELCOME.ANS", 10, 5, 15, 0, 1582),
+             MakeRecord("Vote", "WELCOME.ANS", 6, 11, 2, 0, 0),
+             MakeRecord("Easter Monday", "MISSING.ANS", 5, 1, 0, 1)});
+  std::vector<std::string> warnings;
+  for (const Finding& finding : findings) {
+    if (!finding.error) {
+      warnings.push_back(std::to_string(finding.record) + ": " + finding.message);
+    }
+  }
+  EXPECT_TRUE(Has(warnings, 2, "never dated: month 14 is no Hebrew month")) << warnings.size();
+  EXPECT_TRUE(Has(warnings, 3, "day 31"));
+  EXPECT_TRUE(Has(warnings, 4, "substitute code 6"));
+  EXPECT_TRUE(Has(warnings, 5, "year 1582"));
+  EXPECT_TRUE(Has(warnings, 6, "weekday 0"));
+  EXPECT_FALSE(Has(warnings, 7, "never dated"));
+  EXPECT_TRUE(Has(Errors(findings), 7, "MISSING.ANS"));
+}
+
 }  // namespace
 }  // namespace feston
