@@ -1,3 +1,5 @@
+// What the commands of feston-dat share: their options, reading and writing whole files, finding
+// the board's files, and showing text fields. Tested by tests/e2e/test_dat.py.
 #include "cli.h"
 
 #include <unistd.h>

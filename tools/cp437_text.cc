@@ -1,3 +1,5 @@
+// Text that people read and write is UTF-8; the database holds code page 437. Tested by
+// tests/tools/cp437_text_test.cc.
 #include "cp437_text.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Turns a rule file into the records of FESTON.DAT, placed where the program looks for them, and a
+// database back into a rule file. Tested by tests/tools/database_builder_test.cc.
 #include "database_builder.h"
 
 #include <algorithm>

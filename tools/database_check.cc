@@ -1,3 +1,5 @@
+// Finds what would go wrong with a database on the board before a nightly run does. Tested by
+// tests/tools/database_check_test.cc.
 #include "database_check.h"
 
 #include <algorithm>

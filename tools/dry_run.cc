@@ -1,3 +1,5 @@
+// The program's own procedures run on a board without touching it: files are read from the disk,
+// and every change stays in memory. Tested by tests/tools/dry_run_test.cc.
 #include "dry_run.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The rule file: FESTON.DAT written as text for people to edit. Tested by
+// tests/tools/rule_file_test.cc.
 #include "rule_file.h"
 
 #include <cstdint>

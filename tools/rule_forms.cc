@@ -1,3 +1,7 @@
+// The WHEN forms of the rule types that date holidays of other calendars and customs: "Easter +1",
+// "Orthodox Easter", "Tuesday on or after 11/2", "Hebrew 14 Adar II", "Islamic 1 Shawwal", "Julian
+// 12/25", "5/15/2027" and "12/25 substitute Sunday to Monday". Tested by
+// tests/tools/rule_forms_test.cc.
 #include "rule_forms.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Reading a rule file from disk, with its "include FILE" lines. Tested by
+// tests/tools/rule_include_test.cc.
 #include "rule_include.h"
 
 #include <cerrno>

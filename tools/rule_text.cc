@@ -1,3 +1,5 @@
+// The text layer of the rule file: blanks and words, the "|" between fields, quoted fields with
+// their escapes, and numbers. Tested through tests/tools/rule_file_test.cc.
 #include "rule_text.h"
 
 #include <charconv>

@@ -1,3 +1,7 @@
+// The WHEN forms of the first rule types: the default and the pool, fixed dates, the n-th or last
+// weekday of a month, the fourteen feasts, Friday the 13th and the late-April Wednesday, unused and
+// raw records; and the words the other forms share (months, weekdays, dates, offsets). Tested
+// through tests/tools/rule_file_test.cc.
 #include "rule_when.h"
 
 #include <array>

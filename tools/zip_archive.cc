@@ -1,3 +1,6 @@
+// Zip archives for the screens: listing the members of one, and packing files into a new one.
+// Tested by tests/e2e/test_dat.py (pack) and the
+// archives of the sample board.
 #include "zip_archive.h"
 
 #include <zip.h>

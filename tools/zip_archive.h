@@ -1,5 +1,6 @@
 // Zip archives for the screens: listing the members of one, and packing
-// files into a new one. Tested by tests/tools/zip_archive_test.cc.
+// files into a new one. Tested by tests/e2e/test_dat.py (pack) and the
+// archives of the sample board.
 #pragma once
 
 #include <string>

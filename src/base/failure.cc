@@ -1,3 +1,5 @@
+// The program's one failure type and the codes of its own failures. Tested by
+// tests/driver/failure_test.cc.
 #include "base/failure.h"
 
 namespace feston {

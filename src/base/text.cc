@@ -1,3 +1,4 @@
+// Small text helpers shared by several procedures. Tested by tests/base/text_test.cc.
 #include "base/text.h"
 
 namespace feston {

@@ -1,3 +1,6 @@
+// The sun's apparent longitude and the new moons, from published series (VSOP87 truncated for the
+// earth, the lunar phase series with its planetary arguments), for the calendars dated by the sky.
+// Tested by tests/calendar/astronomy_test.cc.
 #include "calendar/astronomy.h"
 
 #include <cmath>

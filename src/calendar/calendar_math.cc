@@ -1,3 +1,5 @@
+// Today's date and the weekday arithmetic of the holiday rules. Tested by
+// tests/calendar/calendar_math_test.cc.
 #include "calendar/calendar_math.h"
 
 #include <cstdint>
@@ -57,11 +59,6 @@ void ReadToday(RunState& run, Platform& os) {
   run.today.month = static_cast<std::int16_t>(DecimalValue(Piece(text, 0, 2)));
   run.today.day = static_cast<std::int16_t>(DecimalValue(Piece(text, 3, 2)));
   run.today.year = static_cast<std::int16_t>(DecimalValue(Piece(text, 6, 4)));
-
-  run.feast_count = 0;
-  run.settings.target_count = 0;
-  run.match_count = 0;
-  run.slot_index = 0;
 
   run.today.weekday_name = kWeekdayNames[DayOfWeek(run.today.year, run.today.month, run.today.day)];
 }

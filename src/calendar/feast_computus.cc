@@ -1,3 +1,7 @@
+// Computed dates of the moveable feasts: the Western Easter of the Gregorian calendar and the
+// feasts of the Hebrew calendar, on a true Gregorian day count (the weekday arithmetic of the
+// holiday rules has no century rule, so it is not used here). Tested by
+// tests/calendar/feast_computus_test.cc.
 #include "calendar/feast_computus.h"
 
 namespace feston {

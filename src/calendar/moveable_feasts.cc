@@ -1,3 +1,5 @@
+// Friday the 13th, the late-April Wednesday and the moveable feasts. Tested by
+// tests/calendar/moveable_feasts_test.cc.
 #include "calendar/moveable_feasts.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The calendars dated by the sky: the Chinese, Korean and Vietnamese lunisolar calendars, the solar
+// terms, and the Persian (Solar Hijri) calendar as Iran keeps it. Tested by
+// tests/calendar/sky_calendars_test.cc.
 #include "calendar/sky_calendars.h"
 
 #include <cmath>

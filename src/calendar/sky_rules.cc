@@ -1,3 +1,6 @@
+// The dates that the rules of the calendars dated by the sky give in one Gregorian year: a
+// lunisolar date, a solar term, a Persian date, each with a day offset. Tested by
+// tests/calendar/sky_rules_test.cc.
 #include "calendar/sky_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Day numbers of the calendars that date holidays around the world: the Julian calendar, Orthodox
+// Easter, Hebrew months and days, and the arithmetical Islamic calendar. Tested by
+// tests/calendar/world_calendars_test.cc.
 #include "calendar/world_calendars.h"
 
 #include "calendar/feast_computus.h"

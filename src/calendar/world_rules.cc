@@ -1,3 +1,7 @@
+// The rule types that date holidays of other calendars and other customs: Easter with days added, a
+// weekday near a date, Hebrew, Islamic and Julian dates, a date of one year only, and the
+// substitute day off for a date that falls on a weekend. Tested by
+// tests/calendar/world_rules_test.cc.
 #include "calendar/world_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Dates the database rules for the current year. Tested by tests/calendar/year_list_test.cc.
 #include "calendar/year_list.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void AppendYearEntry(RunState& run, const HolidayEntry& entry) {
 void BuildYearList(RunState& run) {
   run.year_count = 0;
   run.pool_count = 0;
+  run.feast_count = 0;
   // The count comes from the database itself; never let it reach past the table.
   const int count = std::min<int>(run.record_table[1].month, kRecordCapacity);
   for (int n = 1; n <= count; ++n) {

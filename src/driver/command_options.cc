@@ -1,3 +1,5 @@
+// The Linux-style options (--help, --version, --list), looked at before a run reads or writes
+// anything. Tested by tests/driver/command_options_test.cc.
 #include "driver/command_options.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The one place a failure is reported. Tested by tests/driver/failure_test.cc.
 #include "driver/failure_trap.h"
 
 #include "base/failure.h"

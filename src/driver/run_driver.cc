@@ -1,3 +1,4 @@
+// The program's whole control flow. Tested by tests/driver/run_driver_test.cc.
 #include "driver/run_driver.h"
 
 #include <memory>

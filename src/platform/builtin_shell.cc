@@ -1,3 +1,6 @@
+// The built-in command interpreter: DEL, COPY and PKUNZIP -en, done through the FileSystem
+// interface, so it works on the real disk and on the fake. Tested by
+// tests/platform/builtin_shell_test.cc.
 #include "platform/builtin_shell.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Code page 437, the character set of the screen and the printer, and its conversion to UTF-8 for
+// terminals and text output. Tested by tests/platform/cp437_test.cc.
 #include "platform/cp437.h"
 
 #include <langinfo.h>

@@ -1,3 +1,6 @@
+// Writing a file whole or not at all: new bytes go to a temporary file beside the target, which
+// then moves over it in one step, and files made on the way to a change go again when the change is
+// given up. Tested by tests/platform/file_copy_test.cc.
 #include "platform/file_copy.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The one existence test of the program. Tested by tests/platform/file_probe_test.cc.
 #include "platform/file_probe.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Unpacking one named member of a zip archive into a directory, as the extractor PKUNZIP -en does.
+// Tested by tests/platform/member_extract_test.cc.
 #include "platform/member_extract.h"
 
 #include "platform/file_copy.h"

@@ -1,3 +1,5 @@
+// Files held in memory under the names the program gives them, alone or over a disk that is only
+// ever read. Tested by tests/platform/memory_file_system_test.cc.
 #include "platform/memory_file_system.h"
 
 #include <algorithm>

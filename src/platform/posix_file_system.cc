@@ -1,3 +1,6 @@
+// The real file system behind DOS-style names: case-insensitive lookup, drive letters through
+// FESTON_DRIVE_<X>, errno mapped to failure codes. Tested by
+// tests/platform/posix_file_system_test.cc.
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>

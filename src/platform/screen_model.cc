@@ -1,3 +1,6 @@
+// The 80 x 25 text screen as cells, cursor and colours, with the output rules every console shares:
+// wrap at column 80, scroll at row 25, 14-column print zones and list-style numbers. Tested by
+// tests/platform/screen_model_test.cc.
 #include "platform/screen_model.h"
 
 #include "base/failure.h"

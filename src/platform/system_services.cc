@@ -1,3 +1,4 @@
+// The real clock, random source and printer. Tested by tests/platform/system_services_test.cc.
 #include "platform/system_services.h"
 
 #include <errno.h>

@@ -1,3 +1,5 @@
+// A zip archive read whole into memory, with the extractor's way of finding a member. Tested by
+// tests/platform/builtin_shell_test.cc.
 #include "platform/zip_archive.h"
 
 #include <zip.h>

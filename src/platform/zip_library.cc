@@ -1,3 +1,7 @@
+// libzip, loaded when the first archive is opened rather than when the program starts: with the
+// libraries it needs (libcrypto above all) it costs more to load than a run without an archive
+// takes in all. Tested by tests/platform/zip_library_test.cc and
+// tests/platform/builtin_shell_test.cc.
 #include "platform/zip_library.h"
 
 #include <dlfcn.h>

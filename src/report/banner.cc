@@ -1,3 +1,4 @@
+// The title box and the date line of a swapping run. Tested by tests/report/banner_test.cc.
 #include "report/banner.h"
 
 #include <string>

@@ -13,9 +13,6 @@ namespace feston {
 
 namespace {
 
-constexpr int kByDate = 1;
-constexpr int kByName = 2;
-
 // Code page 437 0xFB, the square-root sign, serves as the check mark.
 constexpr const char* kCheckMark = " \xFB ";
 constexpr const char* kNoMark = "   ";

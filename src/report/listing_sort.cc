@@ -11,8 +11,6 @@ namespace feston {
 
 namespace {
 
-constexpr int kByDate = 1;
-
 std::string_view Key(const ListingRow& row, int choice) {
   return choice == kByDate ? row.date_key.view() : row.name.view();
 }
@@ -46,7 +44,10 @@ void Exchange(RunState& run, int a, int b) {
 
 int RandomBetween(RandomSource& random, int low, int high) {
   const double span = static_cast<double>(high) - low + 1;
-  return low + static_cast<int>(std::floor(random.RandomFraction() * span));
+  const int drawn = low + static_cast<int>(std::floor(random.RandomFraction() * span));
+  // A source that gives 1.0 itself, or a product that rounds up to the whole
+  // span, must not reach a row past the range.
+  return drawn > high ? high : drawn;
 }
 
 void SortListingKeys(RunState& run, RandomSource& random, int low, int high, int choice) {

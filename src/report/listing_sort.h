@@ -6,6 +6,10 @@
 
 namespace feston {
 
+/// The sort orders of the listing: by DateKey, or by name.
+constexpr int kByDate = 1;
+constexpr int kByName = 2;
+
 /// low + floor(RandomFraction x (high - low + 1)); draws one value.
 int RandomBetween(RandomSource& random, int low, int high);
 

@@ -1,3 +1,5 @@
+// FESTON.INI: reading the settings and rewriting the LAST= lines. Tested by
+// tests/settings/config_file_test.cc.
 #include "settings/config_file.h"
 
 #include <charconv>

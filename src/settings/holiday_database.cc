@@ -1,3 +1,4 @@
+// FESTON.DAT: loading the holiday records. Tested by tests/settings/holiday_database_test.cc.
 #include "settings/holiday_database.h"
 
 #include <algorithm>
@@ -46,8 +47,6 @@ void PutText(char* bytes, int offset, int width, std::string_view text) {
   }
 }
 
-// Record `number` of the file. Only whole records count: one that the file
-// ends before, or ends inside, reads as all zero bytes and so takes no part.
 // The first `size` bytes of the file, or all of it when it is shorter.
 std::string ReadPrefix(File& file, std::size_t size) {
   std::string bytes(size, '\0');

@@ -1,3 +1,5 @@
+// Reads the text lines of FESTON.INI, keeping what is needed to write them back. Tested by
+// tests/settings/line_reader_test.cc.
 #include "settings/line_reader.h"
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Clearing away what killed runs left behind. Tested by tests/driver/run_driver_test.cc and
+// tests/e2e/test_one_run_at_a_time.py.
 #include "swap/leftovers.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Installs today's screens over the board's target files. Tested by
+// tests/swap/screen_install_test.cc.
 #include "swap/screen_install.h"
 
 #include <algorithm>

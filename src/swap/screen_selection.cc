@@ -1,3 +1,5 @@
+// Chooses today's screens: the holidays that fall today, or a default. Tested by
+// tests/swap/screen_selection_test.cc.
 #include "swap/screen_selection.h"
 
 #include <cmath>
@@ -57,6 +59,8 @@ void ShowLabelled(Platform& os, int row, const char* label, std::string_view val
 }  // namespace
 
 void SelectTodayScreens(RunState& run, Platform& os) {
+  run.match_count = 0;
+  run.slot_index = 0;
   for (int k = 1; k <= run.year_count; ++k) {
     const HolidayEntry& entry = run.year_list[k];
     if (entry.month != run.today.month || entry.day != run.today.day || entry.state != kStateOn) {

@@ -37,19 +37,6 @@ TEST_F(ReadTodayTest, FillsTodayFromSystemDate) {
   }
 }
 
-TEST_F(ReadTodayTest, ResetsRunCounters) {
-  run->feast_count = 3;
-  run->settings.target_count = 2;
-  run->match_count = 4;
-  run->slot_index = 5;
-  clock.date = "01-01-1993";
-  ReadToday(*run, os);
-  EXPECT_EQ(0, run->feast_count);
-  EXPECT_EQ(0, run->settings.target_count);
-  EXPECT_EQ(0, run->match_count);
-  EXPECT_EQ(0, run->slot_index);
-}
-
 TEST_F(ReadTodayTest, MonthZeroRaises5) {
   clock.date = "00-01-1993";
   ExpectFailure(ErrIllegalCall, [&] { ReadToday(*run, os); });

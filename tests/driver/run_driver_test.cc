@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "base/failure_codes.h"
+#include "calendar/calendar_math.h"
+#include "calendar/year_list.h"
 #include "fakes/platform_test.h"
+#include "settings/config_file.h"
+#include "settings/holiday_database.h"
+#include "swap/screen_selection.h"
 
 namespace feston {
 namespace {
@@ -100,6 +105,31 @@ TEST_F(RunDriverLockTest, ListingTakesNoLock) {
   console.typed_lines = {"1", "N"};
   EXPECT_EQ(0, RunDriver(locking_os, "-LIST"));
   EXPECT_EQ(std::vector<std::string>{}, locking.log);
+}
+
+class RunCountsTest : public PlatformTest {};
+
+// Each procedure starts the counts of its own tables, so doing a step again
+// over the same run counts afresh instead of adding to what was there.
+TEST_F(RunCountsTest, EachStepCountsItsOwnTablesAfresh) {
+  clock.date = "12-25-2026";
+  WriteIni({"TARGETFILE1=WELCOME", "TARGETFILE2=NEWS", ";", ";", ";", ";", ";", ";", ";", ";", ";",
+            ";", ";"});
+  HolidayRecord first = MakeRecord("Default", "DEFAULT.ANS", 0);
+  first.month = 3;
+  WriteDat({first, MakeRecord("Easter", "EASTER.ANS", RuleMoveableFeast),
+            MakeRecord("Christmas", "XMAS.ANS", RuleFixedDate, 12, 25)});
+  ReadToday(*run, os);
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ReadConfig(*run, os);
+    LoadDatabase(*run, os);
+    BuildYearList(*run);
+    SelectTodayScreens(*run, os);
+    EXPECT_EQ(2, run->settings.target_count);
+    EXPECT_EQ(1, run->feast_count);
+    EXPECT_EQ(1, run->match_count);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// A screen file as an ANSI-BBS terminal of 80 columns shows it: the cells that its CP437 bytes and
+// escape sequences leave, on a screen that grows downwards instead of scrolling. Tested by
+// tests/tools/preview/ansi_screen_test.cc and fuzzed by fuzz/ansi_screen_fuzz.cc.
 #include "preview/ansi_screen.h"
 
 #include <algorithm>

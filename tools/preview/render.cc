@@ -1,3 +1,6 @@
+// The cells of a screen file written out: for a terminal with SGR colours, as plain UTF-8 text, and
+// as a standalone HTML page. Tested by tests/tools/preview/render_test.cc and
+// tests/e2e/test_preview.py.
 #include "preview/render.h"
 
 #include <cstdint>
