@@ -227,7 +227,14 @@ std::string UnusedWords(const HolidayRecord& record, int position) {
 // both variants before it installs the day's screens, so a target that is
 // none of the screens the board offers is lost.
 void CheckTargets(const Settings& settings, FileSystem& files, Board& board,
-                  const std::set<std::string>& screens, std::vector<Finding>* out) {
+                  std::set<std::string> screens, std::vector<Finding>* out) {
+  // Beside an ANSI screen a run installs the ASCII variant of its name.
+  for (const std::string& name : std::set<std::string>(screens)) {
+    const std::size_t cut = name.size() - std::min<std::size_t>(4, name.size());
+    if (UpperCase(name.substr(cut)) == settings.ansi_ext) {
+      screens.insert(name.substr(0, cut) + settings.ascii_ext);
+    }
+  }
   for (int h = 1; h <= std::min(settings.target_count, kTargetCapacity); ++h) {
     const std::string& base = settings.target_names[static_cast<std::size_t>(h)];
     for (const auto& [written, capitals] :

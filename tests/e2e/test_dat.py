@@ -119,6 +119,30 @@ class CheckTest(BoardTest):
         self.assertIn("default | WELCOME | WELCOME.ASC", done.stdout)
         self.assertEqual("check: 0 errors, 3 warnings", done.stdout.splitlines()[-1])
 
+    def test_the_first_run_advice_keeps_the_boards_own_screens(self):
+        self.board.ini(CRLF_INI)
+        own = {"bbs/WELCOME.ans": "\x1b[1mThe board's own logon\r\n",
+               "bbs/WELCOME.asc": "The board's own logon\r\n"}
+        for name, text in own.items():
+            self.board.write(name, text)
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        self.board.write("holidays.rules", "default | Welcome | LOGON.ANS\n"
+                         "12/25 | Christmas | XMAS.ASC\n")
+        self.assertEqual(0, dat("build", "holidays.rules", cwd=self.board.dir).returncode)
+        done = dat("check", "FESTON.DAT", cwd=self.board.dir)
+        self.assertIn("bbs/WELCOME.ans is none of the screens", done.stdout)
+        self.assertIn("bbs/WELCOME.asc is none of the screens", done.stdout)
+        # As the README says: copy them into SOURCEPATH, name one the default.
+        self.board.write("screens/LOGON.ANS", self.board.read("bbs/WELCOME.ans"))
+        self.board.write("screens/LOGON.ASC", self.board.read("bbs/WELCOME.asc"))
+        done = dat("check", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual("check: 0 errors, 0 warnings", done.stdout.splitlines()[-1], done.stdout)
+        self.assertEqual(0, self.board.run(date="2026-12-25").status)
+        self.assertEqual(b"Merry Christmas\r\n", self.board.read("bbs/WELCOME.asc"))
+        self.assertEqual(0, self.board.run(date="2026-12-26").status)
+        for name, text in own.items():
+            self.assertEqual(text.encode("cp437"), self.board.read(name))
+
     def test_check_of_a_short_ini_says_what_a_run_does(self):
         self.board.ini(CRLF_INI[:11])
         self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
