@@ -34,6 +34,12 @@ bool ReadFile(const std::string& path, std::string* bytes) {
     std::cerr << "feston-dat: " << path << ": " << std::strerror(errno) << "\n";
     return false;
   }
+  // A directory opens like a file and reads as nothing.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::cerr << "feston-dat: " << path << ": " << std::strerror(EISDIR) << "\n";
+    return false;
+  }
   std::ostringstream content;
   content << in.rdbuf();
   *bytes = content.str();

@@ -20,6 +20,7 @@
 #include "cli.h"
 #include "database_builder.h"
 #include "database_check.h"
+#include "dated_year.h"
 #include "dry_run.h"
 #include "platform/posix_file_system.h"
 #include "rule_file.h"
@@ -62,19 +63,11 @@ int Year(const Options& options) {
     return kExitProblem;
   }
   const bool damaged = WarnOfDamage(dat_path, dat);
-  DryRun dry(DateText(year, 1, 1));
-  dry.files.Add("FESTON.DAT", dat);
-  RunState& run = *dry.run;
-  try {
-    ReadToday(run, dry.os());
-    LoadDatabase(run, dry.os());
-    BuildYearList(run);
-  } catch (const Failure& failure) {
-    std::cerr << dat_path << ": error: dating the holidays of " << year
-              << " ends feston's run with code " << failure.code() << ", "
-              << FailureText(failure.code()) << "\n";
+  DatedYear dated(year);
+  if (!DateHolidays(dat_path, dat, dated)) {
     return kExitProblem;
   }
+  const RunState& run = *dated.dry.run;
   std::cout << "Holidays of " << year << " as feston dates them, in database order:\n";
   for (int k = 1; k <= std::min(run.year_count, kYearListCapacity); ++k) {
     const HolidayEntry& entry = run.year_list[static_cast<std::size_t>(k)];

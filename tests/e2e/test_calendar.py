@@ -103,7 +103,8 @@ class CalendarTest(BoardTest):
 
     def test_bad_arguments(self):
         for args in (["--calendar", "--ics"], ["2026", "2027", "--calendar"],
-                     ["--years", "2026-2027", "--calendar"], ["20x6", "--calendar"]):
+                     ["--years", "2026-2027", "--calendar"], ["20x6", "--calendar"],
+                     ["2026", "--calendar", "-o", "x"], ["2026", "-o", "x"]):
             done = dat("year", *args, cwd=self.board.dir)
             self.assertEqual(2, done.returncode, args)
             self.assertIn(b"feston-dat:", done.stderr)

@@ -137,6 +137,10 @@ class ShowTest(BoardTest):
         self.assertEqual(2, dat("show", cwd=self.board.dir).returncode)
         self.assertEqual(2, dat("show", "A.ANS", "B.ANS", cwd=self.board.dir).returncode)
         self.assertEqual(2, dat("show", "A.ANS", "--html", cwd=self.board.dir).returncode)
+        self.board.mkdir("screens")
+        directory = dat("show", "screens", cwd=self.board.dir)
+        self.assertEqual(1, directory.returncode)
+        self.assertIn(b"screens: Is a directory", directory.stderr)
 
     def test_html_page_is_written(self):
         done = dat("show", os.path.join(SAMPLE, "screens", "XMAS.ANS"), "--html",
