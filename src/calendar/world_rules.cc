@@ -30,15 +30,20 @@ struct DayList {
 using DatesFn = void (*)(const HolidayRecord& record, int year, DayList& out);
 using ProblemFn = std::string (*)(const HolidayRecord& record);
 
+using InYearFn = std::vector<MonthDay> (*)(const HolidayRecord& record, int year);
+
 // Each rule type: the dates it gives for a year, whether OffsetOrWeek holds
 // days added to them, whether the day word may carry the date any number of
-// days from its month (and so from its year), and what is out of range.
+// days from its month (and so from its year), and what is out of range. A
+// type that works out every date of the current year itself, its days added
+// included, gives `in_year` instead of `dates`.
 struct DatedType {
   DatesFn dates;
   ProblemFn problem;
   int rule_type;
   bool days_added;
   bool day_counts_on;
+  InYearFn in_year = nullptr;
 };
 
 bool InRange(int value, int low, int high) {
@@ -244,6 +249,9 @@ std::vector<MonthDay> WorldRuleDates(const HolidayRecord& record, int year) {
   const DatedType* type = Find(record.rule_type);
   if (type == nullptr || !InRange(year, kFirstComputedYear, kLastComputedYear)) {
     return dates;
+  }
+  if (type->in_year != nullptr) {
+    return type->in_year(record, year);
   }
   const int added = type->days_added ? record.offset_or_week : 0;
   // The years whose dates can land in this one: those about as many years

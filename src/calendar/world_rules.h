@@ -4,7 +4,9 @@
 // falls on a weekend. Their dates are true Gregorian dates, given only for
 // the years kFirstComputedYear to kLastComputedYear. A rule yields one date
 // for each time it falls in the current year, and none when a word is out of
-// its range. Tested by tests/calendar/world_rules_test.cc.
+// its range. A further rule type takes its procedure and one line in the
+// table of world_rules.cc (and its form in the table of tools/rule_forms.cc);
+// BuildYearList needs no change. Tested by tests/calendar/world_rules_test.cc.
 #pragma once
 
 #include <string>
