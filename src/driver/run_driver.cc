@@ -59,12 +59,14 @@ int RunDriver(Platform& os, std::string_view command_line) {
       lock = os.files.LockBoard();
     }
     ReadConfig(*run, os);
+    if (!listing) {
+      RemoveLeftovers(*run, os);
+    }
     LoadDatabase(*run, os);
     BuildYearList(*run);
     if (listing) {
       ListHolidays(*run, os);
     } else {
-      RemoveLeftovers(*run, os);
       SelectTodayScreens(*run, os);
       ShowBanner(*run, os);
       InstallScreens(*run, os);

@@ -87,9 +87,9 @@ class RunDriverLockTest : public PlatformTest {
 TEST_F(RunDriverLockTest, SwapHoldsTheLockFromBeforeTheSettingsToTheEnd) {
   EXPECT_EQ(0, RunDriver(locking_os, ""));
   EXPECT_EQ("welcome", locking.Content("BBS\\LOGON.ASC"));
-  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R Feston.dat",
-                                      "clean BBS\\FESTON.INI after R Feston.dat",
-                                      "clean SCREENS\\FESTON.INI after R Feston.dat",
+  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R FESTON.INI",
+                                      "clean BBS\\FESTON.INI after R FESTON.INI",
+                                      "clean SCREENS\\FESTON.INI after R FESTON.INI",
                                       "unlock after " + locking.LastOpened()}),
             locking.log);
 }
@@ -97,7 +97,11 @@ TEST_F(RunDriverLockTest, SwapHoldsTheLockFromBeforeTheSettingsToTheEnd) {
 TEST_F(RunDriverLockTest, FailedSwapHoldsTheLockThroughItsReport) {
   locking.Remove("FESTON.DAT");
   EXPECT_EQ(ErrDatabaseMissing, RunDriver(locking_os, ""));
-  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "unlock after A FESTON.DAT"}),
+  // The leftovers go even though the run then stops on the database.
+  EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R FESTON.INI",
+                                      "clean BBS\\FESTON.INI after R FESTON.INI",
+                                      "clean SCREENS\\FESTON.INI after R FESTON.INI",
+                                      "unlock after A FESTON.DAT"}),
             locking.log);
 }
 
