@@ -208,6 +208,7 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
   int crlf = 0;
   int lf = 0;
   int cr = 0;
+  bool byte_order_mark = false;
   {
     MemoryFileSystem files;
     files.Add("FESTON.INI", bytes);
@@ -221,6 +222,7 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
         crlf += end == "\r\n" ? 1 : 0;
         lf += end == "\n" ? 1 : 0;
         cr += end == "\r" ? 1 : 0;
+        byte_order_mark = !reader.ByteOrderMark().empty();
       }
     } catch (const Failure&) {
       // The end of the file.
@@ -229,7 +231,8 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
   const int count = static_cast<int>(lines.size());
   Finding summary = LineFinding(false, 0,
                                 std::to_string(count) + (count == 1 ? " line" : " lines") +
-                                    " with " + LineEnds(crlf, lf, cr));
+                                    " with " + LineEnds(crlf, lf, cr) +
+                                    (byte_order_mark ? ", after a UTF-8 byte-order mark" : ""));
   if (count >= kConfigLineCount) {
     summary.note = true;
     summary.message += "; feston reads lines 1 to 13";

@@ -41,6 +41,9 @@ TEST(CheckConfigText, SaysHowTheLinesEndAndHowManyThereAre) {
       {Ini(), 0, false, "13 lines with CR LF line ends (as DOS editors write them); feston reads"},
       {Ini(0, "", "\n"), 0, false, "13 lines with LF line ends"},
       {Ini(0, "", "\r"), 0, false, "13 lines with CR line ends"},
+      {"\xEF\xBB\xBF" + Ini(), 0, false,
+       "13 lines with CR LF line ends (as DOS editors write them), after a UTF-8 byte-order "
+       "mark; feston reads lines 1 to 13"},
       {Ini() + "LAST=3\n", 0, false, "14 lines with mixed line ends: 13 CR LF, 1 LF"},
       {Ini() + "more", 0, false,
        "14 lines with CR LF line ends (as DOS editors write them); feston reads lines 1 to 13 and "
