@@ -21,6 +21,9 @@ namespace feston {
 class QuietConsole : public ModelConsole {
  public:
   bool KeyWaiting() override { return true; }
+  /// Kept, not written: what a run would have written to standard error.
+  void ErrorLine(std::string_view line) override { error_lines.emplace_back(line); }
+  std::vector<std::string> error_lines;
 
  protected:
   std::optional<std::string> ReadLine() override { return std::nullopt; }

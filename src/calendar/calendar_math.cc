@@ -3,6 +3,7 @@
 #include "calendar/calendar_math.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/failure.h"
@@ -65,7 +66,7 @@ void ReadToday(RunState& run, Platform& os) {
 
 int DayOfWeek(int year, int month, int day) {
   if (month <= 0) {
-    Raise(ErrIllegalCall);
+    Raise(ErrIllegalCall, "no weekday in month " + std::to_string(month));
   }
   // Past December there is no offset to read, so it counts as 0.
   int offset = 0;

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "base/failure.h"
+#include "base/failure_codes.h"
+#include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/moveable_feasts.h"
 #include "calendar/world_rules.h"
@@ -103,6 +107,14 @@ void AddFixedDate(RunState& run, const HolidayRecord& record) {
 }
 
 void AddWeekdayInMonth(RunState& run, const HolidayRecord& record) {
+  // No weekday can be found in a month before January; say which record
+  // asks for one, as its number alone would not.
+  if (record.month <= 0) {
+    const long number = &record - &run.record_table[0];
+    Raise(ErrIllegalCall, "FESTON.DAT record " + std::to_string(number) + " (" +
+                              TrimTrailingSpaces(record.name.view()) +
+                              "): a weekday rule in month " + std::to_string(record.month));
+  }
   if (record.offset_or_week == 5) {
     AddLastWeekday(run, record);
   } else {

@@ -5,7 +5,7 @@
 
 namespace feston {
 
-void FailureTrap(const RunState& run, TextConsole& console, int code) {
+void FailureTrap(const RunState& run, TextConsole& console, int code, std::string_view detail) {
   if (code == ErrSourceMissing) {
     // The whole 12-character field is printed, trailing spaces included.
     const int slot =
@@ -15,6 +15,10 @@ void FailureTrap(const RunState& run, TextConsole& console, int code) {
     console.PrintText(FailureMessage(code), Ending::kNewLine);
   } else if (const char* message = FailureMessage(code)) {
     console.PrintText(message, Ending::kNewLine);
+  } else {
+    // The screen shows the number alone, as it always has; standard error
+    // says what it is about.
+    console.ErrorLine("feston: " + (detail.empty() ? FailureCause(code) : std::string(detail)));
   }
   console.PrintText("Error!!!!", Ending::kNewLine);
   console.PrintNumber(code, Ending::kNewLine);

@@ -72,7 +72,7 @@ int RunDriver(Platform& os, std::string_view command_line) {
       InstallScreens(*run, os);
     }
   } catch (const Failure& failure) {
-    FailureTrap(*run, os.console, failure.code());
+    FailureTrap(*run, os.console, failure.code(), failure.detail());
     return failure.code();
   }
   return 0;

@@ -70,6 +70,14 @@ std::string Spelling(std::string_view name) {
   return TrimTrailingSpaces(name.substr(0, name.find('\0')));
 }
 
+// What a failure about `name` says, as the real file system says it: the
+// name with "/" and without trailing blanks, then the cause.
+std::string About(std::string_view name, const char* cause) {
+  std::string shown = Spelling(name);
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown + cause;
+}
+
 }  // namespace
 
 std::string MemoryFileSystem::Key(std::string_view name) {
@@ -168,7 +176,7 @@ std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mod
       if (below_ != nullptr && entries_.count(key) == 0) {
         below_->Open(name, OpenMode::kRead);
       }
-      Raise(ErrFileNotFound);
+      Raise(ErrFileNotFound, About(name, ": no such file"));
     }
     Entry& created = entries_[key];
     created.spelled = Spelling(name);
@@ -177,7 +185,7 @@ std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mod
     entry = &created;
     MarkWritten(key);
   } else if (mode != OpenMode::kRead && entry->read_only) {
-    Raise(ErrAccessDenied);
+    Raise(ErrAccessDenied, About(name, ": read-only"));
   }
   std::size_t position = 0;
   if (mode == OpenMode::kWrite) {
@@ -201,10 +209,10 @@ std::unique_ptr<File> MemoryFileSystem::CreateTemporary(std::string_view beside,
 void MemoryFileSystem::Remove(std::string_view name) {
   Entry* entry = Find(name);
   if (entry == nullptr) {
-    Raise(ErrFileNotFound);
+    Raise(ErrFileNotFound, About(name, ": no such file"));
   }
   if (entry->read_only) {
-    Raise(ErrAccessDenied);
+    Raise(ErrAccessDenied, About(name, ": read-only"));
   }
   Drop(Key(name));
 }
@@ -221,7 +229,7 @@ void MemoryFileSystem::CheckWritable(std::string_view name) {
   auto it = entries_.find(Key(name));
   if (it != entries_.end()) {
     if (it->second.bytes && it->second.read_only) {
-      Raise(ErrAccessDenied);
+      Raise(ErrAccessDenied, About(name, ": read-only"));
     }
     return;
   }
@@ -233,11 +241,11 @@ void MemoryFileSystem::CheckWritable(std::string_view name) {
 void MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
   Entry* source = Find(from);
   if (source == nullptr) {
-    Raise(ErrFileNotFound);
+    Raise(ErrFileNotFound, About(from, ": no such file"));
   }
   Entry* target = Find(to);
   if (target != nullptr && target->read_only) {
-    Raise(ErrAccessDenied);
+    Raise(ErrAccessDenied, About(to, ": read-only"));
   }
   if (source == target) {
     return;

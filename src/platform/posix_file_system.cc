@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -119,7 +121,15 @@ std::string FindEntry(const std::string& directory, std::string_view component) 
 struct HostName {
   std::string path;       // the whole host path
   std::string directory;  // the host path of its directory ("" for the current one)
+  std::string shown;      // the name as a message shows it: "/" for "\", no trailing blanks
 };
+
+// The directory part of a shown name, with its separator ("screens/"), or
+// "./" for the current directory.
+std::string ShownDirectory(const HostName& host) {
+  const std::size_t slash = host.shown.find_last_of('/');
+  return slash == std::string::npos ? "./" : host.shown.substr(0, slash + 1);
+}
 
 // Fills `host` for `name`; returns 0, or the failure code of a malformed
 // name or a drive that is not there.
@@ -131,6 +141,8 @@ int ResolveName(std::string_view name, HostName* host) {
   while (!name.empty() && name.back() == ' ') {
     name.remove_suffix(1);
   }
+  host->shown = std::string(name);
+  std::replace(host->shown.begin(), host->shown.end(), '\\', '/');
   if (name.empty()) {
     return ErrBadFileName;
   }
@@ -175,9 +187,47 @@ int ResolveName(std::string_view name, HostName* host) {
 HostName Resolve(std::string_view name) {
   HostName host;
   if (const int code = ResolveName(name, &host)) {
-    Raise(code);
+    if (code == ErrBadDrive) {
+      const std::string drive = UpperCase(host.shown.substr(0, 1));
+      Raise(code, drive + ": has no FESTON_DRIVE_" + drive);
+    }
+    Raise(code,
+          host.shown.empty() ? std::string("a file name is empty") : host.shown + ": no file name");
   }
   return host;
+}
+
+// Says which file (or directory) a failure with `code` is about, and why;
+// `error` is the errno met, or 0.
+std::string Detail(const HostName& host, int code, int error) {
+  switch (code) {
+    case ErrPathNotFound:
+      return ShownDirectory(host) + ": no such directory";
+    case ErrFileNotFound:
+      return host.shown + ": no such file";
+    case ErrAccessDenied:
+      if (error == EISDIR || IsDirectory(host.path)) {
+        return host.shown + ": is a directory";
+      }
+      if (EntryExists(host.path)) {
+        return host.shown + ": read-only";
+      }
+      return ShownDirectory(host) + ": read-only directory";
+    case ErrWriteProtected:
+      return host.shown + (error == EROFS ? ": read-only file system" : ": busy or locked");
+    case ErrDiskFull:
+      return host.shown + (error == EDQUOT ? ": disk quota exceeded" : ": disk full");
+    case ErrBadFileName:
+      return host.shown + (error == ENAMETOOLONG ? ": name too long" : ": not a valid file name");
+    case ErrBadDrive:
+      return host.shown + ": no such device";
+    default:
+      return host.shown + ": " + (error != 0 ? std::strerror(error) : "device or disk error");
+  }
+}
+
+[[noreturn]] void RaiseFor(const HostName& host, int code, int error = 0) {
+  Raise(code, Detail(host, code, error));
 }
 
 int WriteFailure(int error) {
@@ -194,9 +244,14 @@ int MissingFailure(int error, OpenMode mode, const HostName& host) {
   return FailureForErrno(error, mode);
 }
 
+[[noreturn]] void RaiseMissing(int error, OpenMode mode, const HostName& host) {
+  RaiseFor(host, MissingFailure(error, mode, host), error);
+}
+
 class PosixFile : public File {
  public:
-  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
+  // `host` is the file a failure is reported for.
+  PosixFile(int fd, OpenMode mode, HostName host) : fd_(fd), mode_(mode), host_(std::move(host)) {}
   ~PosixFile() override {
     if (fd_ >= 0) {
       close(fd_);
@@ -206,7 +261,7 @@ class PosixFile : public File {
   std::int64_t Length() override {
     struct stat info;
     if (fstat(fd_, &info) != 0) {
-      Raise(FailureForErrno(errno, mode_));
+      Fail(errno, mode_);
     }
     return static_cast<std::int64_t>(info.st_size);
   }
@@ -218,7 +273,7 @@ class PosixFile : public File {
         return static_cast<std::size_t>(got);
       }
       if (errno != EINTR) {
-        Raise(FailureForErrno(errno, OpenMode::kRead));
+        Fail(errno, OpenMode::kRead);
       }
     }
   }
@@ -230,7 +285,7 @@ class PosixFile : public File {
         if (errno == EINTR) {
           continue;
         }
-        Raise(WriteFailure(errno));
+        Fail(errno, OpenMode::kWrite);
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
@@ -238,7 +293,7 @@ class PosixFile : public File {
 
   void Seek(std::int64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-      Raise(FailureForErrno(errno, mode_));
+      Fail(errno, mode_);
     }
   }
 
@@ -250,13 +305,18 @@ class PosixFile : public File {
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 && errno != EINTR) {
-      Raise(FailureForErrno(errno, mode_));
+      Fail(errno, mode_);
     }
   }
 
  private:
+  [[noreturn]] void Fail(int error, OpenMode mode) {
+    RaiseFor(host_, FailureForErrno(error, mode), error);
+  }
+
   int fd_;
   OpenMode mode_;
+  HostName host_;
 };
 
 // A short random-looking tag for temporary names; O_EXCL makes it unique.
@@ -310,16 +370,21 @@ int SyncPath(const std::string& path, int flags) {
   return error;
 }
 
-// Standard error, for what the console is no place for: the console may be
-// a log file that nobody reads while a run waits.
-void SayOnStandardError(const std::string& text) {
-  std::string line = "feston: ";
+// `text` about the board in the current directory, naming it.
+std::string AboutTheBoard(const std::string& text) {
+  std::string line;
   char directory[PATH_MAX];
   if (getcwd(directory, sizeof directory) != nullptr) {
     line += directory;
     line += ": ";
   }
-  line += text + "\n";
+  return line + text;
+}
+
+// Standard error, for what the console is no place for: the console may be
+// a log file that nobody reads while a run waits.
+void SayOnStandardError(const std::string& text) {
+  const std::string line = "feston: " + AboutTheBoard(text) + "\n";
   (void)write(STDERR_FILENO, line.data(), line.size());
 }
 
@@ -378,13 +443,13 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode
   }
   const int fd = open(host.path.c_str(), flags, 0666);
   if (fd < 0) {
-    Raise(MissingFailure(errno, mode, host));
+    RaiseMissing(errno, mode, host);
   }
-  auto file = std::make_unique<PosixFile>(fd, mode);
+  auto file = std::make_unique<PosixFile>(fd, mode, host);
   // A directory opens for reading on Linux; it is still no file to read.
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    Raise(ErrAccessDenied);
+    RaiseFor(host, ErrAccessDenied, EISDIR);
   }
   return file;
 }
@@ -402,10 +467,15 @@ std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
       // with the process, however that ends.
       (void)flock(fd, LOCK_EX | LOCK_NB);
       *temp_name = path;
-      return std::make_unique<PosixFile>(fd, OpenMode::kWrite);
+      // A failure while it is written is reported for the file it stands beside.
+      return std::make_unique<PosixFile>(fd, OpenMode::kWrite, host);
     }
     if (errno != EEXIST || attempt >= 100) {
-      Raise(MissingFailure(errno, OpenMode::kWrite, host));
+      // The new file is what could not be made: a refusal is its directory's.
+      HostName temp = host;
+      temp.path = path;
+      temp.shown = ShownDirectory(host) + path.substr(path.find_last_of('/') + 1);
+      RaiseMissing(errno, OpenMode::kWrite, temp);
     }
   }
 }
@@ -414,14 +484,15 @@ void PosixFileSystem::Remove(std::string_view name) {
   const HostName host = Resolve(name);
   struct stat info;
   if (lstat(host.path.c_str(), &info) != 0) {
-    Raise(MissingFailure(errno, OpenMode::kRead, host));
+    RaiseMissing(errno, OpenMode::kRead, host);
   }
   // Only plain files are removed; a directory is refused as DEL refuses it.
   if (S_ISDIR(info.st_mode)) {
-    Raise(ErrAccessDenied);
+    RaiseFor(host, ErrAccessDenied, EISDIR);
   }
   if (unlink(host.path.c_str()) != 0) {
-    Raise(errno == ENOENT ? ErrFileNotFound : WriteFailure(errno));
+    const int error = errno;
+    RaiseFor(host, error == ENOENT ? ErrFileNotFound : WriteFailure(error), error);
   }
 }
 
@@ -439,27 +510,28 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
   struct stat info;
   if (stat(host.path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
-      Raise(ErrAccessDenied);
+      RaiseFor(host, ErrAccessDenied, EISDIR);
     }
     // Without O_CREAT and O_TRUNC the open changes nothing; O_NONBLOCK keeps
     // a FIFO without a reader from holding the run up.
     const int fd = open(host.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      Raise(MissingFailure(errno, OpenMode::kAppend, host));
+      RaiseMissing(errno, OpenMode::kAppend, host);
     }
     close(fd);
     return;
   }
   if (errno != ENOENT) {
-    Raise(MissingFailure(errno, OpenMode::kAppend, host));
+    RaiseMissing(errno, OpenMode::kAppend, host);
   }
   const std::string directory = host.directory.empty() ? "." : host.directory;
   if (!IsDirectory(directory)) {
-    Raise(ErrPathNotFound);
+    RaiseFor(host, ErrPathNotFound);
   }
   // The effective ids decide, as they do for the open that creates the file.
   if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    Raise(WriteFailure(errno));
+    const int error = errno;
+    RaiseFor(host, WriteFailure(error), error);
   }
 }
 
@@ -468,7 +540,7 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   const HostName target = Resolve(to);
   struct stat info;
   if (lstat(source.path.c_str(), &info) != 0) {
-    Raise(MissingFailure(errno, OpenMode::kRead, source));
+    RaiseMissing(errno, OpenMode::kRead, source);
   }
   struct stat old;
   if (stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -479,30 +551,32 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
       (void)lchown(source.path.c_str(), old.st_uid, old.st_gid);
     }
     if (chmod(source.path.c_str(), old.st_mode & 07777) != 0) {
-      Raise(WriteFailure(errno));
+      const int error = errno;
+      RaiseFor(target, WriteFailure(error), error);
     }
   }
   // The data reaches the disk before the new name does, and the name before
   // the run goes on: otherwise, after a power cut, the name can point at an
   // empty file on several file systems.
   if (const int error = SyncPath(source.path, O_NOFOLLOW)) {
-    Raise(MissingFailure(error, OpenMode::kWrite, source));
+    RaiseMissing(error, OpenMode::kWrite, target);
   }
   if (rename(source.path.c_str(), target.path.c_str()) != 0) {
-    Raise(MissingFailure(errno, OpenMode::kWrite, target));
+    RaiseMissing(errno, OpenMode::kWrite, target);
   }
   // Some file systems cannot sync a directory (EINVAL); their renames are
   // as durable as they get.
   const int error = SyncPath(target.directory, O_DIRECTORY);
   if (error != 0 && error != EINVAL && error != ENOTSUP && error != EACCES) {
-    Raise(WriteFailure(error));
+    RaiseFor(target, WriteFailure(error), error);
   }
 }
 
 std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    Raise(FailureForErrno(errno, OpenMode::kRead));
+    const int error = errno;
+    Raise(FailureForErrno(error, OpenMode::kRead), AboutTheBoard(std::strerror(error)));
   }
   auto lock = std::make_unique<DirectoryLock>(fd);
   const auto start = std::chrono::steady_clock::now();
@@ -520,11 +594,11 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     if (waited >= wait) {
-      SayOnStandardError(
-          "another run of feston has held this board for " +
-          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-          " seconds; giving up");
-      Raise(ErrWriteProtected);
+      Raise(ErrWriteProtected,
+            AboutTheBoard(
+                "another run of feston has held this board for " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+                " seconds; giving up"));
     }
     if (!said && waited >= kQuietWait) {
       SayOnStandardError("waiting for another run of feston on this board to end");

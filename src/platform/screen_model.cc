@@ -3,6 +3,8 @@
 // tests/platform/screen_model_test.cc.
 #include "platform/screen_model.h"
 
+#include <string>
+
 #include "base/failure.h"
 #include "base/failure_codes.h"
 
@@ -47,7 +49,8 @@ void ScreenModel::Clear() {
 
 void ScreenModel::SetColour(int fg, int bg) {
   if (fg < 0 || fg > 15 || bg < 0 || bg > 7) {
-    Raise(ErrIllegalCall);
+    Raise(ErrIllegalCall,
+          "console colours " + std::to_string(fg) + " on " + std::to_string(bg) + " do not exist");
   }
   fg_ = fg;
   bg_ = bg;
@@ -55,7 +58,8 @@ void ScreenModel::SetColour(int fg, int bg) {
 
 void ScreenModel::MoveCursor(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
-    Raise(ErrIllegalCall);
+    Raise(ErrIllegalCall, "console row " + std::to_string(row) + ", column " +
+                              std::to_string(column) + " is off the 80 x 25 screen");
   }
   row_ = row;
   column_ = column;

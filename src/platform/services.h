@@ -40,6 +40,9 @@ class TextConsole {
   virtual bool KeyWaiting() = 0;
   virtual int CursorRow() const = 0;
   virtual int CursorColumn() const = 0;
+  /// Writes `line` and a line end to standard error, away from the screen:
+  /// what a failure report's number alone cannot say. Never raises.
+  virtual void ErrorLine(std::string_view line) = 0;
 };
 
 /// The printer "LPT1": a byte stream in code page 437 with CR LF line ends.

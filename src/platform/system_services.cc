@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -88,14 +89,17 @@ void SystemPrinter::Open() {
   signal(SIGPIPE, SIG_IGN);
   const char* setting = std::getenv("FESTON_PRINTER");
   if (setting == nullptr || *setting == '\0') {
+    shown_ = std::string("printer ") + kDefaultPrinter;
     // No O_CREAT: where there is no printer device, none is made up as a plain file.
     fd_ = open(kDefaultPrinter, O_WRONLY | O_CLOEXEC | O_NOCTTY);
   } else if (*setting != '|') {
+    shown_ = std::string("printer ") + setting;
     fd_ = open(setting, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   } else {
+    shown_ = std::string("printer command ") + (setting + 1);
     const std::vector<std::string> words = SplitAtBlanks(setting + 1);
     if (words.empty()) {
-      Raise(ErrDeviceTimeout);
+      Raise(ErrDeviceTimeout, "printer command: FESTON_PRINTER names no command after |");
     }
     std::vector<char*> argv;
     for (const std::string& word : words) {
@@ -104,7 +108,7 @@ void SystemPrinter::Open() {
     argv.push_back(nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-      Raise(ErrDeviceTimeout);
+      Raise(ErrDeviceTimeout, shown_ + ": " + std::strerror(errno));
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -124,19 +128,23 @@ void SystemPrinter::Open() {
     close(ends[0]);
     if (failed != 0) {
       close(ends[1]);
-      Raise(ErrDeviceTimeout);
+      Raise(ErrDeviceTimeout, shown_ + ": cannot be started: " + std::strerror(failed));
     }
     child_ = child;
     fd_ = ends[1];
   }
   if (fd_ < 0) {
-    Raise(ErrDeviceTimeout);
+    const int error = errno;
+    Raise(ErrDeviceTimeout, shown_ + ": " +
+                                (error == ENOENT || error == ENODEV || error == ENXIO
+                                     ? std::string("no such device")
+                                     : std::string(std::strerror(error))));
   }
 }
 
 void SystemPrinter::Send(std::string_view bytes) {
   if (fd_ < 0) {
-    Raise(ErrDeviceTimeout);
+    Raise(ErrDeviceTimeout, "printer: not open");
   }
   // The printout goes out in blocks: a listing is a few thousand pieces of
   // a few bytes each, and a system call apiece would cost more than the rest
@@ -155,8 +163,12 @@ void SystemPrinter::WritePending() {
       if (errno == EINTR) {
         continue;
       }
+      const int error = errno;
       pending_.clear();
-      Raise(errno == ENOSPC ? ErrOutOfPaper : ErrDeviceFault);
+      if (error == ENOSPC) {
+        Raise(ErrOutOfPaper, shown_ + ": out of paper (the device is full)");
+      }
+      Raise(ErrDeviceFault, shown_ + ": write fault: " + std::strerror(error));
     }
     bytes.remove_prefix(static_cast<std::size_t>(done));
   }
@@ -167,8 +179,9 @@ void SystemPrinter::Close() {
   if (fd_ >= 0) {
     WritePending();
   }
+  const bool command = child_ > 0;
   if (!Shut()) {
-    Raise(ErrDeviceFault);
+    Raise(ErrDeviceFault, shown_ + (command ? ": the command failed" : ": fault on closing"));
   }
 }
 

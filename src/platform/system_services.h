@@ -62,6 +62,7 @@ class SystemPrinter : public LinePrinter {
   int fd_ = -1;
   pid_t child_ = -1;
   std::string pending_;  // sent, not yet written
+  std::string shown_;    // "printer /dev/lp0" or "printer command lpr", for failure reports
 };
 
 }  // namespace feston

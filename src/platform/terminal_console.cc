@@ -142,6 +142,13 @@ void TerminalConsole::Finish() {
   } else {
     transcript_->WriteScreen(screen_);
   }
+  WriteAll(STDERR_FILENO, error_lines_);
+  error_lines_.clear();
+}
+
+void TerminalConsole::ErrorLine(std::string_view line) {
+  error_lines_ += line;
+  error_lines_ += '\n';
 }
 
 }  // namespace feston

@@ -39,9 +39,12 @@ class TerminalConsole : public ModelConsole {
   /// next line is read or the console finishes. Otherwise one byte is read.
   /// The end of the input counts as a key.
   bool KeyWaiting() override;
+  /// Kept until Finish, so that on a terminal the line stands below the
+  /// screen rather than inside it.
+  void ErrorLine(std::string_view line) override;
   /// Shows what is left of the screen, restores the terminal and leaves the
-  /// cursor on the line below what the program drew. Called once at the end;
-  /// later calls do nothing.
+  /// cursor on the line below what the program drew, then writes the lines
+  /// for standard error. Called once at the end; later calls do nothing.
   void Finish();
 
  protected:
@@ -57,6 +60,7 @@ class TerminalConsole : public ModelConsole {
   int out_fd_;
   bool in_is_terminal_;
   bool finished_ = false;
+  std::string error_lines_;
   std::unique_ptr<TerminalPainter> painter_;     // when out_fd is a terminal
   std::unique_ptr<PlainTranscript> transcript_;  // when it is not
   std::unique_ptr<FatalSignalGuard> signal_guard_;

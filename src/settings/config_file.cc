@@ -278,7 +278,7 @@ void ReadConfig(RunState& run, Platform& os) {
   settings = Settings{};
   {
     std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
-    LineReader reader(*file);
+    LineReader reader(*file, kConfigName, kConfigLineCount);
     // Exactly 13 lines are settings; whatever follows is never read.
     for (int i = 1; i <= kConfigLineCount; ++i) {
       settings.config_lines[i] = reader.ReadLine();
@@ -303,7 +303,7 @@ void SaveLastToConfig(RunState& run, Platform& os) {
   std::string text;
   {
     std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
-    LineReader reader(*file);
+    LineReader reader(*file, kConfigName, kConfigLineCount);
     std::string lines;
     for (int i = 1; i <= kConfigLineCount; ++i) {
       std::string line = reader.ReadLine();

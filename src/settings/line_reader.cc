@@ -74,7 +74,12 @@ std::string LineReader::ReadLine() {
   std::size_t index = 0;
   int ch = NextCounted(index);
   if (ch < 0) {
-    Raise(ErrInputPastEnd);
+    std::string detail = name_ + ": " + std::to_string(lines_read_) +
+                         (lines_read_ == 1 ? " line read" : " lines read");
+    if (lines_needed_ > 0) {
+      detail += ", " + std::to_string(lines_needed_) + " needed";
+    }
+    Raise(ErrInputPastEnd, detail);
   }
   std::string line;
   for (; ch >= 0; ch = NextCounted(index)) {
@@ -95,6 +100,7 @@ std::string LineReader::ReadLine() {
     line += static_cast<char>(ch);
   }
   start_ += index;
+  ++lines_read_;
   return line;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/services.h"
 
@@ -15,9 +16,12 @@ namespace feston {
 /// the end of the file ends a last line without a line end.
 class LineReader {
  public:
-  explicit LineReader(File& file) : file_(file) {}
+  /// `name` and `lines_needed` only serve to say what a 62 means.
+  explicit LineReader(File& file, std::string_view name = {}, int lines_needed = 0)
+      : file_(file), name_(name), lines_needed_(lines_needed) {}
 
-  /// The next line without its ending. Raises 62 when no character is left.
+  /// The next line without its ending. Raises 62 when no character is left,
+  /// saying how many lines were read ("FESTON.INI: 11 lines read, 13 needed").
   std::string ReadLine();
 
   /// The end of the line ReadLine last gave: "\r\n", "\r" or "\n", or empty
@@ -41,6 +45,9 @@ class LineReader {
   int NextCounted(std::size_t& index);
 
   File& file_;
+  std::string name_;
+  int lines_needed_;
+  int lines_read_ = 0;
   std::string buffer_;     // bytes read from the file and not yet consumed
   std::size_t start_ = 0;  // the first unconsumed byte of buffer_
   bool drained_ = false;   // the file has no more bytes to give

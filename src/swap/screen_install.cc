@@ -44,6 +44,24 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
+// A name from the database as a line on standard error can show it: control
+// characters and bytes past ASCII as \xNN, so that none reaches the terminal.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte >= 0x7F) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
 // Files the run creates are spelled with the extension as the operator wrote
 // it; the capitals are only for comparing.
 const std::string& WrittenExtension(const std::string& written, const std::string& capitals) {
@@ -105,7 +123,9 @@ void InstallScreens(RunState& run, Platform& os) {
     const std::string name = FieldName(run.day_screens[k].screen_file);
     if (!name.empty() && !IsPlainFileName(name)) {
       run.slot_index = k;
-      Raise(ErrBadFileName);
+      Raise(ErrBadFileName, "FESTON.DAT: the screen file " + Printable(name) + " of " +
+                                Printable(TrimTrailingSpaces(run.day_screens[k].name.view())) +
+                                " is not a plain file name in SOURCEPATH");
     }
   }
   // A slot that was never filled names no file; it is left out below.

@@ -153,7 +153,8 @@ TEST_F(YearListTest, WeekdayRuleWithMonthZeroRaises5) {
               MakeRecord("New Year", "NEWYEAR.ANS", RuleFixedDate, 1, 1),
               MakeRecord("Broken", "BROKEN.ANS", RuleWeekdayInMonth, 0, 3, 2),
               MakeRecord("Christmas", "XMAS.ANS", RuleFixedDate, 12, 25)});
-  ExpectFailure(ErrIllegalCall, [&] { BuildYearList(*run); });
+  EXPECT_EQ("FESTON.DAT record 3 (Broken): a weekday rule in month 0",
+            ExpectFailure(ErrIllegalCall, [&] { BuildYearList(*run); }));
   // The run ends at the broken record: the records after it are never dated.
   ExpectYearList({{1, 1, "New Year"}});
 }

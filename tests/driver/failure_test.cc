@@ -65,6 +65,40 @@ TEST_F(FailureTrapTest, PlatformCodeHasNoMessageLineAndListStyleNumber) {
   EXPECT_EQ(nullptr, FailureMessage(ErrInputPastEnd));
 }
 
+// Standard error gets one line exactly when the screen shows the number
+// alone; the screen is the same either way.
+TEST_F(FailureTrapTest, CodeWithoutMessageLineSaysWhatItIsAboutOnStandardError) {
+  struct Case {
+    int code;
+    const char* detail;
+    const char* line;  // on standard error, or "" for none
+  };
+  static const Case kCases[] = {
+      {ErrInputPastEnd, "FESTON.INI: 12 lines read, 13 needed",
+       "feston: FESTON.INI: 12 lines read, 13 needed"},
+      {ErrAccessDenied, "bbs/WELCOME.ANS: read-only", "feston: bbs/WELCOME.ANS: read-only"},
+      // Without a detail the cause in words stands in.
+      {ErrDiskFull, "", "feston: the disk is full"},
+      {ErrIllegalCall, "",
+       "feston: a console position off the screen, or a date rule with no month"},
+      {123, "", "feston: failure 123"},
+      // A message line says it all; a detail is not repeated.
+      {ErrArchiveMissing, "screens/HOLIDAY.ZIP: no such file", ""},
+      {ErrConfigMissing, "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    FakeConsole screen;
+    FakeConsole plain;
+    FailureTrap(*run, screen, c.code, c.detail);
+    FailureTrap(*run, plain, c.code);
+    EXPECT_EQ(plain.Screen(), screen.Screen());
+    EXPECT_EQ(
+        std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line},
+        screen.error_lines);
+  }
+}
+
 TEST_F(FailureTrapTest, ReportFollowsAtTheCursorInTheColoursInForce) {
   console.PrintText("Today is...  Wednesday", Ending::kNewLine);
   console.MoveCursor(4, 1);
@@ -123,6 +157,14 @@ TEST_F(RunDriverTest, MissingConfigIsReportedAs255InBothKindsOfRun) {
     EXPECT_EQ(" 255", screen.Row(3));
     EXPECT_FALSE(files.Has("FESTON.INI"));
   }
+}
+
+TEST_F(RunDriverTest, ShortConfigSaysHowManyLinesItHas) {
+  WriteIni({"BBS=Test", "TARGETFILE1=LOGON", "TARGETFILE2=", "TARGETFILE3="});
+  EXPECT_EQ(ErrInputPastEnd, RunDriver(os, ""));
+  EXPECT_EQ("Error!!!!", console.Row(1));
+  EXPECT_EQ((std::vector<std::string>{"feston: FESTON.INI: 4 lines read, 13 needed"}),
+            console.error_lines);
 }
 
 TEST_F(RunDriverTest, UnwritableConfigIsReportedWithItsPlatformCode) {

@@ -194,6 +194,7 @@ def bad_screen(screen_file):
     def setup(board):
         good_board(board, dat=default_record(2) + christmas(screen_file))
         board.zip("screens/HOLIDAY.ZIP", dict(ZIP_MEMBERS, **{"X.ANS": b"from the archive"}))
+    setup.screen_file = screen_file
     return setup
 
 
@@ -336,6 +337,28 @@ CASES = [
          args=("-LIST",), stdin=b"1\ny\n", env={"FESTON_PRINTER": "/nonexistent-dir/x"}),
 ]
 
+# The one line on standard error of each case whose report has no message
+# line; every other case writes nothing there.
+STANDARD_ERROR = {
+    "FESTON.INI of 12 lines": "FESTON.INI: 12 lines read, 13 needed",
+    "FESTON.INI of 12 lines with LF line ends": "FESTON.INI: 12 lines read, 13 needed",
+    "FESTON.INI read-only: the probe opens it for writing": "FESTON.INI: read-only",
+    "FESTON.INI read-only, in a listing run too": "FESTON.INI: read-only",
+    "a directory named FESTON.INI": "FESTON.INI: is a directory",
+    "SOURCEPATH that does not exist": "nowhere/: no such directory",
+    "TARGETPATH that does not exist": "nowhere/: no such directory",
+    "a read-only old target": "bbs/WELCOME.ASC: read-only",
+    "a target directory that takes no new file": "bbs/: read-only directory",
+    "a printer that cannot be opened": "printer /nonexistent-dir/x: no such device",
+}
+for _case in CASES:
+    if _case.status == 64:
+        # The field as the database holds it, control bytes as \xNN.
+        shown = "".join(ch if " " <= ch < "\x7f" else "\\x%02X" % ord(ch)
+                        for ch in _case.setup.screen_file)
+        STANDARD_ERROR[_case.why] = ("FESTON.DAT: the screen file %s of Christmas is not a "
+                                     "plain file name in SOURCEPATH" % shown)
+
 
 def unprivileged_prefix():
     """The command words that run a program as a user who may not write a
@@ -371,6 +394,13 @@ class BadInputTest(unittest.TestCase):
         self.assertEqual(case.report, lines[case.first_row - 1:], result)
         self.assertEqual(1 if case.status else 0,
                          sum(line.startswith("Error!!!!") for line in lines), result)
+        # A report without a message line says on standard error what it is
+        # about, in one line; the screen shows the same as ever.
+        said = STANDARD_ERROR.get(case.why)
+        has_message = case.status in (248, 249, 252, 253, 254, 255)
+        self.assertEqual(case.status != 0 and not has_message, said is not None, case.why)
+        self.assertEqual("feston: %s\n" % said if said else "",
+                         result.err.decode("utf-8", errors="replace"), result)
 
         expected = contents(before)
         for name, data in case.changes.items():

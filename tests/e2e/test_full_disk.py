@@ -109,6 +109,7 @@ class FullDiskTest(unittest.TestCase):
         with open(os.path.join(out, "stderr"), "rb") as f:
             stderr = f.read()
         check_run(subprocess.CompletedProcess(FESTON_BIN, status, stdout, stderr))
+        self.last_stderr = stderr.decode("utf-8", errors="replace")
         text = stdout.decode("utf-8", errors="replace")
         return status, text, snapshot(os.path.join(out, "after"))
 
@@ -131,6 +132,7 @@ class FullDiskTest(unittest.TestCase):
 
                 self.assertEqual(61, status, text)
                 self.assertEqual(["Error!!!!", " 61"], text.rstrip("\n").split("\n"))
+                self.assertEqual("feston: FESTON.INI: disk full\n", self.last_stderr)
                 self.assertEqual(self.ini, after["FESTON.INI"][0])
                 # Nothing else changed either, and the partial copy is gone.
                 self.assertEqual(before, after)
@@ -179,6 +181,10 @@ class FullDiskTest(unittest.TestCase):
                     self.assertEqual(["Error!!!!", " 61"], text.rstrip("\n").split("\n")[6:8])
                     self.assertNotIn("Deleted old file.", text)
                     self.assertEqual(before, after)
+                    # The file that did not fit: the copy's target, or the
+                    # screen being unpacked.
+                    self.assertEqual("feston: %s: disk full\n" % (
+                        "screens/BIG.ANS" if archive else "bbs/WELCOME.ANS"), self.last_stderr)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/screen_model.h"
 
@@ -19,7 +20,11 @@ class FakeConsole : public ModelConsole {
   int key_polls = 0;
   int prompts = 0;
 
+  /// Every line written to standard error, in order.
+  std::vector<std::string> error_lines;
+
   bool KeyWaiting() override;
+  void ErrorLine(std::string_view line) override { error_lines.emplace_back(line); }
 
   /// Row `row` without its trailing blanks.
   std::string Row(int row) const;

@@ -4,14 +4,15 @@
 
 namespace feston {
 
-void ExpectFailure(int code, const std::function<void()>& action) {
+std::string ExpectFailure(int code, const std::function<void()>& action) {
   try {
     action();
   } catch (const Failure& failure) {
     EXPECT_EQ(code, failure.code());
-    return;
+    return failure.detail();
   }
   ADD_FAILURE() << "expected failure " << code << ", but nothing was raised";
+  return "";
 }
 
 std::string Field(std::string_view text, int width) {

@@ -18,8 +18,8 @@
 
 namespace feston {
 
-/// Expects `action` to raise `code`.
-void ExpectFailure(int code, const std::function<void()>& action);
+/// Expects `action` to raise `code`; returns the failure's detail.
+std::string ExpectFailure(int code, const std::function<void()>& action);
 
 /// A text field padded with spaces (or cut) to `width`.
 std::string Field(std::string_view text, int width);

@@ -55,11 +55,13 @@ TEST(MemoryFileSystem, NewFilesAreSpelledAsNamedAndReadOnlyOnesRefuseChanges) {
 
   files.Add("LOCKED.ANS", "old", true);
   files.Add("NEW.TMP", "new");
-  ExpectFailure(ErrAccessDenied, [&] { files.Open("LOCKED.ANS", OpenMode::kWrite); });
+  EXPECT_EQ("LOCKED.ANS: read-only",
+            ExpectFailure(ErrAccessDenied, [&] { files.Open("LOCKED.ANS", OpenMode::kWrite); }));
   ExpectFailure(ErrAccessDenied, [&] { files.Remove("LOCKED.ANS"); });
   ExpectFailure(ErrAccessDenied, [&] { files.Replace("NEW.TMP", "LOCKED.ANS"); });
   EXPECT_EQ("old", ReadBack(files, "LOCKED.ANS"));
-  ExpectFailure(ErrFileNotFound, [&] { files.Remove("ABSENT.ANS"); });
+  EXPECT_EQ("BBS/ABSENT.ANS: no such file",
+            ExpectFailure(ErrFileNotFound, [&] { files.Remove("BBS\\ABSENT.ANS   "); }));
   ExpectFailure(ErrFileNotFound, [&] { files.Replace("ABSENT.ANS", "NEW.TMP"); });
   EXPECT_EQ((std::vector<std::string>{"Display\\Logon.Ans", "LOCKED.ANS", "NEW.TMP"}),
             files.Names());

@@ -489,5 +489,35 @@ TEST_F(PosixFileSystemTest, RemoveQuietlyRemovesPlainFilesAndNeverRaises) {
   EXPECT_EQ(std::vector<std::string>{"Keep"}, dir.Entries());
 }
 
+// Each failure names what it is about as the operator wrote it, with "/"
+// and without trailing blanks, and says why.
+TEST_F(PosixFileSystemTest, FailuresSayWhichFileOrDirectoryAndWhy) {
+  dir.MakeDirectory("Screens");
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Host());
+  struct Case {
+    std::string name;
+    OpenMode mode;
+    int code;
+    std::string detail;
+  };
+  const Case kCases[] = {
+      {"NOFILE.INI  ", OpenMode::kRead, ErrFileNotFound, "NOFILE.INI: no such file"},
+      {"NODIR\\SUB\\F.ANS", OpenMode::kAppend, ErrPathNotFound, "NODIR/SUB/: no such directory"},
+      {"screens", OpenMode::kAppend, ErrAccessDenied, "screens: is a directory"},
+      {"Q:F.ANS", OpenMode::kRead, ErrBadDrive, "Q: has no FESTON_DRIVE_Q"},
+      {"screens\\", OpenMode::kRead, ErrBadFileName, "screens/: no file name"},
+      {std::string(300, 'N'), OpenMode::kAppend, ErrBadFileName,
+       std::string(300, 'N') + ": name too long"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.detail, ExpectFailure(c.code, [&] { files.Open(c.name, c.mode); }));
+  }
+  std::filesystem::current_path(old);
+  std::unique_ptr<File> full = files.Open("\\dev\\full", OpenMode::kWrite);
+  EXPECT_EQ("/dev/full: disk full", ExpectFailure(ErrDiskFull, [&] { full->Write("x"); }));
+}
+
 }  // namespace
 }  // namespace feston

@@ -171,7 +171,8 @@ TEST_F(ScreenSelectionTest, TenthHolidayEndsRunWithCode5) {
     AddHoliday(12, 25, "Holiday " + std::to_string(i), "H" + std::to_string(i) + ".ANS");
   }
 
-  ExpectFailure(ErrIllegalCall, [&] { SelectTodayScreens(*run, os); });
+  EXPECT_EQ("FESTON.DAT: 10 or more holidays today; the screen has room for 9",
+            ExpectFailure(ErrIllegalCall, [&] { SelectTodayScreens(*run, os); }));
 
   EXPECT_EQ(10, run->match_count);
   EXPECT_EQ(10, run->slot_index);
