@@ -2,7 +2,8 @@
 // the target, which then moves over it in one step, and files made on the way
 // to a change go again when the change is given up. The interpreter's COPY
 // and PKUNZIP and the screen installation use it.
-// Tested by tests/platform/file_copy_test.cc.
+// Tested through the interpreter (tests/platform/builtin_shell_test.cc) and
+// the installation (tests/swap/screen_install_test.cc).
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // Unpacking one named member of a zip archive into a directory, as the
 // extractor PKUNZIP -en does. The interpreter's PKUNZIP and the screen
-// installation use it. Tested by tests/platform/member_extract_test.cc.
+// installation use it. Tested through the interpreter
+// (tests/platform/builtin_shell_test.cc) and the installation
+// (tests/swap/screen_install_test.cc).
 #pragma once
 
 #include <string>
