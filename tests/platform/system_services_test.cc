@@ -101,34 +101,44 @@ TEST_F(SystemPrinterTest, Failures) {
     int lines;       // lines of 1000 bytes to print
     int print_code;  // raised by printing or closing
     const char* why;
+    std::string detail;  // what the failure says it is about
   };
+  const std::string kFails = Script(dir_, "fails", "exit 3");
   const Case kCases[] = {
-      {Path("no such directory/printout"), ErrDeviceTimeout, 0, 0, "unopenable path"},
-      {dir_, ErrDeviceTimeout, 0, 0, "a directory"},
-      {"|feston-no-such-printer-command", ErrDeviceTimeout, 0, 0, "unknown command"},
-      {"|   ", ErrDeviceTimeout, 0, 0, "empty command"},
-      {"/dev/full", 0, 1, ErrOutOfPaper, "device full: the printer's out of paper"},
-      {"|" + Script(dir_, "fails", "exit 3"), 0, 1, ErrDeviceFault, "command that fails"},
-      {"|" + Script(dir_, "killed", "kill -9 $$"), 0, 1, ErrDeviceFault, "command killed"},
+      {Path("no such directory/printout"), ErrDeviceTimeout, 0, 0, "unopenable path",
+       "printer " + Path("no such directory/printout") + ": no such device"},
+      {dir_, ErrDeviceTimeout, 0, 0, "a directory", "printer " + dir_ + ": Is a directory"},
+      {"|feston-no-such-printer-command", ErrDeviceTimeout, 0, 0, "unknown command",
+       "printer command feston-no-such-printer-command: cannot be started: No such file or "
+       "directory"},
+      {"|   ", ErrDeviceTimeout, 0, 0, "empty command",
+       "printer command: FESTON_PRINTER names no command after |"},
+      {"/dev/full", 0, 1, ErrOutOfPaper, "device full: the printer's out of paper",
+       "printer /dev/full: out of paper (the device is full)"},
+      {"|" + kFails, 0, 1, ErrDeviceFault, "command that fails",
+       "printer command " + kFails + ": the command failed"},
+      {"|" + Script(dir_, "killed", "kill -9 $$"), 0, 1, ErrDeviceFault, "command killed",
+       "printer command " + dir_ + "/killed: the command failed"},
       // More than a pipe holds, so the write fails once the command has gone.
-      {"|true", 0, 1000, ErrDeviceFault, "command that stops reading: EPIPE, not SIGPIPE"},
+      {"|true", 0, 1000, ErrDeviceFault, "command that stops reading: EPIPE, not SIGPIPE",
+       "printer command true: write fault: Broken pipe"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
     setenv("FESTON_PRINTER", c.setting.c_str(), 1);
     SystemPrinter printer;
     if (c.open_code != 0) {
-      ExpectFailure(c.open_code, [&] { printer.Open(); });
+      EXPECT_EQ(c.detail, ExpectFailure(c.open_code, [&] { printer.Open(); }));
       continue;
     }
     printer.Open();
-    ExpectFailure(c.print_code, [&] {
-      const std::string line(1000, 'x');
-      for (int i = 0; i < c.lines; ++i) {
-        printer.PrintText(line, Ending::kNewLine);
-      }
-      printer.Close();
-    });
+    EXPECT_EQ(c.detail, ExpectFailure(c.print_code, [&] {
+                const std::string line(1000, 'x');
+                for (int i = 0; i < c.lines; ++i) {
+                  printer.PrintText(line, Ending::kNewLine);
+                }
+                printer.Close();
+              }));
   }
 }
 
