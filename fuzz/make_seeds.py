@@ -87,6 +87,21 @@ def main():
              record('Bad month', 'B.ANS', 0, 7, 14, 1),
              record('Far day', 'F.ANS', 0, 6, 2, 32000, 32000, 3),
              record('Bad code', 'B.ANS', 0, 11, 12, 25, 0, 6)]
+    # The types dated by the sky, in and out of their years and ranges.
+    sky = [record('Default', 'WELCOME.ANS', 0, 0, 9),
+           record('New Year', 'LNY.ANS', 0, 12, 1, 1),
+           record('Eve', 'EVE.ANS', 0, 12, 1, 1, -1, 1),
+           record('Leap', 'LEAP.ANS', 0, 12, 106, 1, 0, 2),
+           record('Qingming', 'Q.ANS', 0, 13, 5, 0),
+           record('Equinox', 'EQ.ANS', 0, 13, 16, 0, 400, 3),
+           record('Nowruz', 'N.ANS', 0, 14, 1, 1),
+           record('Far', 'F.ANS', 0, 14, 12, 31, -500),
+           record('Bad', 'B.ANS', 0, 12, 113, 1, 0, 3)]
+    seeds.update({
+        'year_list/sky_2025': struct.pack('<H', 2025) + b''.join(sky),
+        'year_list/sky_1900': struct.pack('<H', 1900) + b''.join(sky),
+        'year_list/sky_2101': struct.pack('<H', 2101) + b''.join(sky),
+    })
     seeds.update({
         'year_list/world_2008': struct.pack('<H', 2008) + b''.join(world),
         'year_list/world_1583': struct.pack('<H', 1583) + b''.join(world),

@@ -14,6 +14,8 @@
 #include "base/failure_codes.h"
 #include "calendar/calendar_math.h"
 #include "calendar/feast_computus.h"
+#include "calendar/sky_calendars.h"
+#include "calendar/sky_record_rules.h"
 #include "calendar/world_rules.h"
 #include "calendar/year_list.h"
 #include "fakes/fake_file_system.h"
@@ -34,12 +36,16 @@ bool SameEntry(const HolidayEntry& a, const HolidayEntry& b) {
 }
 
 // A rule of the later types gives at most two dates, real dates of the
-// year in date order, and none outside the computed years or when a word
-// is out of its range.
+// year in date order, and none outside the computed years (for the types
+// dated by the sky, the years their calendars serve) or when a word is out
+// of its range.
 void CheckWorldDates(const HolidayRecord& record, int year) {
   const std::vector<MonthDay> dates = WorldRuleDates(record, year);
   FUZZ_CHECK(dates.size() <= 2);
-  if (year < kFirstComputedYear || year > kLastComputedYear || !WorldRuleProblem(record).empty()) {
+  const bool sky = IsSkyRuleType(record.rule_type);
+  const int first = sky ? kFirstSkyYear : kFirstComputedYear;
+  const int last = sky ? kLastSkyYear : kLastComputedYear;
+  if (year < first || year > last || !WorldRuleProblem(record).empty()) {
     FUZZ_CHECK(dates.empty());
   }
   std::int64_t previous = 0;

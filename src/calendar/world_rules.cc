@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "calendar/sky_record_rules.h"
 #include "calendar/world_calendars.h"
 #include "calendar/year_list.h"
 
@@ -241,10 +242,13 @@ const DatedType* Find(int rule_type) {
 }  // namespace
 
 bool IsWorldRuleType(int rule_type) {
-  return Find(rule_type) != nullptr;
+  return Find(rule_type) != nullptr || IsSkyRuleType(rule_type);
 }
 
 std::vector<MonthDay> WorldRuleDates(const HolidayRecord& record, int year) {
+  if (IsSkyRuleType(record.rule_type)) {
+    return SkyRuleDates(record, year);
+  }
   std::vector<MonthDay> dates;
   const DatedType* type = Find(record.rule_type);
   if (type == nullptr || !InRange(year, kFirstComputedYear, kLastComputedYear)) {
@@ -288,6 +292,9 @@ void AddWorldDate(RunState& run, const HolidayRecord& record) {
 }
 
 std::string WorldRuleProblem(const HolidayRecord& record) {
+  if (IsSkyRuleType(record.rule_type)) {
+    return SkyRuleProblem(record);
+  }
   const DatedType* type = Find(record.rule_type);
   return type == nullptr ? "" : type->problem(record);
 }

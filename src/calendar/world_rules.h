@@ -17,7 +17,8 @@
 
 namespace feston {
 
-/// Whether `rule_type` is one of these types.
+/// Whether `rule_type` is one of these types or one dated by the sky
+/// (sky_record_rules.h), which the functions below hand on to.
 bool IsWorldRuleType(int rule_type);
 
 /// The dates in Gregorian `year` that `record` yields, in date order; none

@@ -34,6 +34,9 @@ enum RuleType : int {
   RuleJulianDate = 9,
   RuleOneYearDate = 10,
   RuleSubstituteDay = 11,
+  RuleLunisolarDate = 12,
+  RuleSolarTermDate = 13,
+  RulePersianDate = 14,
 };
 
 constexpr int kStateOn = 0;

@@ -178,7 +178,7 @@ TEST(WorldRules, ProblemsNameTheWordOutOfRange) {
       {Rule(9, -1, 1, 0, 0), "month -1"},
       {Rule(10, 1, 1, 0, 1582), "year 1582"},
       {Rule(11, 1, 1, 0, 6), "substitute code 6"},
-      {Rule(12, 99, 99, 0, 99), ""},
+      {Rule(15, 99, 99, 0, 99), ""},
       {Rule(1, 99, 99, 0, 99), ""},
   };
   for (const Problem& p : kProblems) {
