@@ -34,7 +34,7 @@ constexpr MonthSpelling kIslamicMonths[] = {
     {11, "dhu al-qi'dah"},  {12, "dhu al-hijjah"},
 };
 
-// The substitute codes by the words after "substitute", commas left out.
+// The phrase after "substitute" for each code; it reads with or without its commas.
 constexpr std::string_view kSubstitutePhrases[] = {
     "",
     "Saturday to Friday, Sunday to Monday",

@@ -233,5 +233,38 @@ TEST(WorldForms, RandomWordsReadBack) {
   EXPECT_GT(plain, 300);
 }
 
+// A database with every new type dumps to a rule file that builds back into
+// the same bytes, each record in its own form.
+TEST(WorldForms, DatabaseDumpBuildsBackTheSameBytes) {
+  std::vector<HolidayRecord> records = {
+      MakeRecord("Welcome", "W.ANS", 0),
+      MakeRecord("Easter Monday", "EM.ANS", 5, 1, 0, 1),
+      MakeRecord("Orthodox", "O.ANS", 5, 2, 3, 0, 9),  // stray words in unread fields
+      MakeRecord("Vote", "V.ANS", 6, 11, 2, 0, 5),
+      MakeRecord("Purim", "P.ANS", 7, 13, 14, 0, 0, 1),
+      MakeRecord("Eid", "E.ANS", 8, 10, 1),
+      MakeRecord("Xmas", "X.ANS", 9, 12, 25, 0, -2),
+      MakeRecord("Once", "O.ANS", 10, 5, 15, 1, 2027),
+      MakeRecord("Obs", "O.ANS", 11, 12, 25, 7, 1),
+      MakeRecord("Bad", "B.ANS", 7, 20, 40, 1, 2),
+  };
+  records[0].month = static_cast<std::int16_t>(records.size());
+  const std::string text = DumpDatabase(records);
+  for (const char* form :
+       {"Easter +1 |",
+        "Orthodox Easter | Orthodox | O.ANS | day-or-weekday 3 "
+        "weekday-offset 9",
+        "Tuesday on or after 11/02 |", "Hebrew 14 Adar II | Purim | P.ANS | off",
+        "Islamic 1 Shawwal |", "Julian 12/25 | Xmas | X.ANS | weekday-offset -2", "05/15/2027 +1 |",
+        "12/25 substitute Saturday to Friday, Sunday to Monday | Obs | O.ANS | "
+        "offset-or-week 7",
+        "raw | Bad | B.ANS | type 7 month 20"}) {
+    EXPECT_NE(std::string::npos, text.find(form)) << form << "\n" << text;
+  }
+  const BuiltDatabase built = BuildDatabase(ParseRuleFile(text));
+  EXPECT_TRUE(built.errors.empty());
+  EXPECT_EQ(EncodeDatabase(records), EncodeDatabase(built.records));
+}
+
 }  // namespace
 }  // namespace feston
