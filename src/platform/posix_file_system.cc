@@ -625,6 +625,12 @@ void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
   }
   closedir(listing);
   for (const std::string& path : stale) {
+    // Only plain files are opened: opening a device or a pipe can do
+    // something of its own.
+    struct stat entry;
+    if (lstat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+      continue;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       continue;

@@ -349,6 +349,7 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   dir.MakeDirectory("bbs/.feston-dir.tmp");
   dir.Write("outside.txt", "outside");
   ASSERT_EQ(0, symlink(dir.Host("outside.txt").c_str(), dir.Host("bbs/.feston-link.tmp").c_str()));
+  ASSERT_EQ(0, mkfifo(dir.Host("bbs/.feston-pipe.tmp").c_str(), 0600));
   // A run of another board that shares the directory holds its file's lock.
   std::string live;
   std::unique_ptr<File> writing = files.CreateTemporary(dir.Dos("BBS\\LOGON.ANS"), &live);
@@ -358,6 +359,7 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   std::vector<std::string> expected(std::begin(kKept), std::end(kKept));
   expected.push_back(".feston-dir.tmp");
   expected.push_back(".feston-link.tmp");
+  expected.push_back(".feston-pipe.tmp");
   expected.push_back(std::filesystem::path(live).filename().string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, dir.Entries("bbs"));
