@@ -38,7 +38,7 @@ void CheckLines(const RuleFile& file) {
   for (const RuleLine& line : file.lines) {
     FUZZ_CHECK(line.record.name.size() == kNameWidth);
     FUZZ_CHECK(line.record.screen_file.size() == kScreenFileWidth);
-    FUZZ_CHECK(line.kind != RuleKind::kFeast || (line.feast >= 1 && line.feast <= kFeastNameCount));
+    FUZZ_CHECK(line.kind != RuleKind::kFeast || (line.feast >= 1 && line.feast <= kFeastCapacity));
     const std::string text = FormatRuleLine(line.record, line.kind, line.feast);
     std::string error;
     const std::optional<RuleLine> back = ParseRuleLine(text, line.line_number, &error);
@@ -65,7 +65,7 @@ void CheckBuild(const RuleFile& file) {
   }
   FUZZ_CHECK(built.records.size() == built.record_lines.size());
   const std::size_t count = built.records.size();
-  FUZZ_CHECK(count >= 1 && count <= static_cast<std::size_t>(kMaxRecords));
+  FUZZ_CHECK(count >= 1 && count <= static_cast<std::size_t>(kRecordCapacity));
   FUZZ_CHECK(built.records[0].month == static_cast<std::int16_t>(count));
   const std::string bytes = EncodeDatabase(built.records);
   FUZZ_CHECK(bytes.size() == count * kRecordSize);
@@ -88,7 +88,7 @@ void CheckBuild(const RuleFile& file) {
 void CheckDumpOfDamaged(std::string_view bytes) {
   (void)CheckDatabaseFile(bytes);
   const std::vector<HolidayRecord> records = RepairedRecords(bytes);
-  FUZZ_CHECK(!records.empty() && records.size() <= static_cast<std::size_t>(kMaxRecords));
+  FUZZ_CHECK(!records.empty() && records.size() <= static_cast<std::size_t>(kRecordCapacity));
   if (records.size() > 64) {
     return;  // the unit tests dump long ones; here they would slow the search
   }

@@ -27,9 +27,6 @@
 namespace feston {
 namespace {
 
-constexpr int kFriday13Record = 74;
-constexpr int kLateAprilRecord = 225;
-
 bool SameEntry(const HolidayEntry& a, const HolidayEntry& b) {
   return a.month == b.month && a.day == b.day && a.name == b.name &&
          a.screen_file == b.screen_file && a.state == b.state;
@@ -100,7 +97,7 @@ void CheckYearList(int year, const std::string& bytes) {
       case RuleMoveableFeast:
         if (n == kFriday13Record) {
           ++friday13;
-        } else if (n == kLateAprilRecord) {
+        } else if (n == kLateAprilWednesdayRecord) {
           ++dated;
         } else {
           ++templates;

@@ -44,18 +44,18 @@ class Placer {
   void PutNext(const HolidayRecord& record, int line, std::string_view what,
                const std::string& file = "") {
     for (;;) {
-      const bool special = next_ == kFriday13Position || next_ == kLateAprilPosition;
+      const bool special = next_ == kFriday13Record || next_ == kLateAprilWednesdayRecord;
       if (!special) {
         break;
       }
-      const bool reserved = next_ == kFriday13Position ? reserved74_ : reserved225_;
+      const bool reserved = next_ == kFriday13Record ? reserved74_ : reserved225_;
       if (!reserved && record.rule_type == RuleMoveableFeast) {
         Put(next_, PaddingRecord(), 0);
         out_->notes.push_back(
             {line,
              "record " + std::to_string(next_) + " is padding, so that " + std::string(what) +
                  " is not taken for " +
-                 (next_ == kFriday13Position ? "Friday the 13th" : "the late-April Wednesday"),
+                 (next_ == kFriday13Record ? "Friday the 13th" : "the late-April Wednesday"),
              file});
       } else if (!reserved) {
         break;
@@ -84,10 +84,10 @@ class Placer {
         }
       } else if (run_start != 0) {
         out_->notes.push_back(
-            {0,
-             Range(run_start, position - 1) + " are padding (off, taking no part), so that " +
-                 (position == kLateAprilPosition ? "the late-April Wednesday" : "Friday the 13th") +
-                 " is record " + std::to_string(position)});
+            {0, Range(run_start, position - 1) + " are padding (off, taking no part), so that " +
+                    (position == kLateAprilWednesdayRecord ? "the late-April Wednesday"
+                                                           : "Friday the 13th") +
+                    " is record " + std::to_string(position)});
         run_start = 0;
       }
     }
@@ -116,7 +116,7 @@ class Placer {
 
 std::string FeastList() {
   std::string list;
-  for (int feast = 1; feast <= kFeastNameCount; ++feast) {
+  for (int feast = 1; feast <= kFeastCapacity; ++feast) {
     list += feast > 1 ? ", " : "";
     list += FeastName(feast);
   }
@@ -214,10 +214,11 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
     }
   }
   if (singles[1] != nullptr) {
-    placer.Put(kFriday13Position, singles[1]->record, singles[1]->line_number, singles[1]->file);
+    placer.Put(kFriday13Record, singles[1]->record, singles[1]->line_number, singles[1]->file);
   }
   if (singles[2] != nullptr) {
-    placer.Put(kLateAprilPosition, singles[2]->record, singles[2]->line_number, singles[2]->file);
+    placer.Put(kLateAprilWednesdayRecord, singles[2]->record, singles[2]->line_number,
+               singles[2]->file);
   }
   if (singles[0] != nullptr) {
     placer.Put(1, singles[0]->record, singles[0]->line_number, singles[0]->file);
@@ -228,14 +229,16 @@ BuiltDatabase BuildDatabase(const RuleFile& file) {
                          "with SEQUENCE=0 a day without a holiday installs nothing"});
   }
   placer.Finish();
-  if (placer.templates() > kFeastNameCount) {
+  if (placer.templates() > kFeastCapacity) {
     out.notes.push_back({0, std::to_string(placer.templates()) +
-                                " feast templates: the program dates only the first 14"});
+                                " feast templates: the program dates only the first " +
+                                std::to_string(kFeastCapacity)});
   }
   const int count = static_cast<int>(out.records.size());
-  if (count > kMaxRecords) {
-    out.errors.push_back(
-        {0, "the rules make " + std::to_string(count) + " records; the program reads at most 999"});
+  if (count > kRecordCapacity) {
+    out.errors.push_back({0, "the rules make " + std::to_string(count) +
+                                 " records; the program reads at most " +
+                                 std::to_string(kRecordCapacity)});
   }
   out.records[0].month = static_cast<std::int16_t>(count);
   return out;
@@ -266,7 +269,7 @@ std::vector<HolidayRecord> LoadedRecords(std::string_view bytes) {
     first.resize(kRecordSize, '\0');
     records.push_back(DecodeRecord(first.data()));
   }
-  const int count = std::clamp<int>(records[0].month, 1, kMaxRecords);
+  const int count = std::clamp<int>(records[0].month, 1, kRecordCapacity);
   records.resize(static_cast<std::size_t>(count), DecodeRecord(zeros));
   return records;
 }
@@ -284,20 +287,20 @@ RuleKind RecordRole(const std::vector<HolidayRecord>& records, int position, int
     return RuleKind::kDefault;
   }
   if (record.rule_type == RuleMoveableFeast) {
-    if (position == kFriday13Position) {
+    if (position == kFriday13Record) {
       return RuleKind::kFriday13;
     }
-    if (position == kLateAprilPosition) {
+    if (position == kLateAprilWednesdayRecord) {
       return RuleKind::kLateApril;
     }
     int templates = 0;
     for (int p = 2; p <= position; ++p) {
       if (records[static_cast<std::size_t>(p - 1)].rule_type == RuleMoveableFeast &&
-          p != kFriday13Position && p != kLateAprilPosition) {
+          p != kFriday13Record && p != kLateAprilWednesdayRecord) {
         ++templates;
       }
     }
-    if (templates <= kFeastNameCount) {
+    if (templates <= kFeastCapacity) {
       *feast = templates;
       return RuleKind::kFeast;
     }
@@ -327,7 +330,7 @@ std::string DumpDatabase(const std::vector<HolidayRecord>& records) {
     return text;
   }
   auto is_special = [&records](int position) {
-    return (position == kFriday13Position || position == kLateAprilPosition) &&
+    return (position == kFriday13Record || position == kLateAprilWednesdayRecord) &&
            records[static_cast<std::size_t>(position - 1)].rule_type == RuleMoveableFeast;
   };
   // Build pads the positions below 74 or 225 by itself, so a run of padding

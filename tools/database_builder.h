@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "rule_file.h"
-#include "settings/types.h"
+#include "settings/run_state.h"
 
 namespace feston {
-
-constexpr int kFriday13Position = 74;
-constexpr int kLateAprilPosition = 225;
-constexpr int kMaxRecords = 999;
 
 struct BuiltDatabase {
   std::vector<HolidayRecord> records;     // records[0] is record 1

@@ -178,10 +178,10 @@ std::string UnusedWords(const HolidayRecord& record, int position) {
     case RuleWeekdayInMonth:
       return "";
     case RuleMoveableFeast:
-      rule = position == kFriday13Position    ? "Friday the 13th"
-             : position == kLateAprilPosition ? "the late-April Wednesday"
-                                              : "a moveable feast";
-      why = position == kFriday13Position || position == kLateAprilPosition
+      rule = position == kFriday13Record             ? "Friday the 13th"
+             : position == kLateAprilWednesdayRecord ? "the late-April Wednesday"
+                                                     : "a moveable feast";
+      why = position == kFriday13Record || position == kLateAprilWednesdayRecord
                 ? ": the program computes its dates"
                 : ": its date comes from the feast table";
       break;
@@ -308,8 +308,8 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
     }
     if (run.year_count >= kYearListCapacity) {
       out->push_back({false, 0,
-                      "the holidays of " + std::to_string(year) +
-                          " fill the program's list of 999; later ones are dropped"});
+                      "the holidays of " + std::to_string(year) + " fill the program's list of " +
+                          std::to_string(kYearListCapacity) + "; later ones are dropped"});
     }
     std::map<std::pair<int, int>, std::vector<int>> on_day;
     for (int k = 1; k <= std::min(run.year_count, kYearListCapacity); ++k) {
@@ -364,12 +364,14 @@ void CheckFile(std::string_view bytes, std::vector<Finding>* out) {
   const std::string says = "gives the count " + std::to_string(count);
   if (count < 1) {
     out->push_back({true, 1, says + ": no record is dated at all"});
-  } else if (count > kMaxRecords) {
+  } else if (count > kRecordCapacity) {
     out->push_back({true, 1,
-                    says + ": the program reads only the first 999 records" +
-                        (whole < static_cast<std::size_t>(kMaxRecords)
+                    says + ": the program reads only the first " + std::to_string(kRecordCapacity) +
+                        " records" +
+                        (whole < static_cast<std::size_t>(kRecordCapacity)
                              ? ", and the file holds " + std::to_string(whole) + ": records " +
-                                   std::to_string(whole + 1) + " to 999 are read as empty records"
+                                   std::to_string(whole + 1) + " to " +
+                                   std::to_string(kRecordCapacity) + " are read as empty records"
                              : std::string())});
   } else if (static_cast<std::size_t>(count) > whole) {
     out->push_back({true, 1,
@@ -451,7 +453,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
   }
   const std::vector<HolidayRecord> records = LoadedRecords(input.database);
   const int stored_count = records[0].month;
-  const int evaluated = std::clamp(stored_count, 0, kMaxRecords);
+  const int evaluated = std::clamp(stored_count, 0, kRecordCapacity);
   const Settings* settings = input.settings;
   const float sequence = settings != nullptr ? settings->sequence : -1;
   MemoryFileSystem empty;
@@ -479,15 +481,15 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     }
     const int type = dated ? record.rule_type : 0;
     bool shown = false;  // a day can put this screen up
-    if (type == RuleMoveableFeast && position != kFriday13Position &&
-        position != kLateAprilPosition) {
+    if (type == RuleMoveableFeast && position != kFriday13Record &&
+        position != kLateAprilWednesdayRecord) {
       ++templates;
-      if (templates == kFeastNameCount + 1) {
+      if (templates == kFeastCapacity + 1) {
         out.push_back({true, position,
                        "is feast template 15 or later: the program knows fourteen feasts, so "
                        "this record and every later feast template are never dated"});
       }
-      shown = templates <= kFeastNameCount && record.state == kStateOn;
+      shown = templates <= kFeastCapacity && record.state == kStateOn;
     } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
                IsWorldRuleType(type)) {
       shown = record.state == kStateOn;

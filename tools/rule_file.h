@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "rule_text.h"
-#include "settings/types.h"
+#include "settings/run_state.h"
 
 namespace feston {
-
-constexpr int kFeastNameCount = 14;
 
 /// What a line's WHEN field asks for. It decides where build puts the record.
 enum class RuleKind {

@@ -18,7 +18,7 @@ struct FeastSpelling {
   std::string_view words;  // lower case, single spaces
 };
 
-constexpr std::array<std::string_view, kFeastNameCount + 1> kFeastNames = {"",
+constexpr std::array<std::string_view, kFeastCapacity + 1> kFeastNames = {"",
                                                                            "Shrove Tuesday",
                                                                            "Ash Wednesday",
                                                                            "Palm Sunday",
@@ -267,7 +267,7 @@ std::string ClassicWhen(const HolidayRecord& record, RuleKind kind, int feast) {
 }
 
 std::string_view FeastName(int feast) {
-  return feast >= 1 && feast <= kFeastNameCount ? kFeastNames[static_cast<std::size_t>(feast)]
+  return feast >= 1 && feast <= kFeastCapacity ? kFeastNames[static_cast<std::size_t>(feast)]
                                                 : std::string_view();
 }
 

@@ -14,9 +14,6 @@ namespace feston {
 
 namespace {
 
-constexpr int kFriday13Record = 74;
-constexpr int kLateAprilWednesdayRecord = 225;
-
 // The feast dates kept for the years the program first served, month and day
 // per feast in template order. They stand as they are, including the feasts
 // left undated (0/0) and the few dates that differ from the computed ones.

@@ -12,6 +12,9 @@ constexpr int kRecordCapacity = 999;
 constexpr int kYearListCapacity = 999;
 constexpr int kPoolCapacity = 999;
 constexpr int kFeastCapacity = 14;
+// The record numbers that give rule type 3 a meaning of their own.
+constexpr int kFriday13Record = 74;
+constexpr int kLateAprilWednesdayRecord = 225;
 constexpr int kDayScreenCapacity = 10;
 constexpr int kListingCapacity = 999;
 
