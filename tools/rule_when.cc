@@ -19,20 +19,20 @@ struct FeastSpelling {
 };
 
 constexpr std::array<std::string_view, kFeastCapacity + 1> kFeastNames = {"",
-                                                                           "Shrove Tuesday",
-                                                                           "Ash Wednesday",
-                                                                           "Palm Sunday",
-                                                                           "Passover",
-                                                                           "Maundy Thursday",
-                                                                           "Good Friday",
-                                                                           "Easter",
-                                                                           "Rogation Sunday",
-                                                                           "Ascension Day",
-                                                                           "Pentecost",
-                                                                           "Trinity Sunday",
-                                                                           "Rosh Hashanah",
-                                                                           "Yom Kippur",
-                                                                           "Hanukkah"};
+                                                                          "Shrove Tuesday",
+                                                                          "Ash Wednesday",
+                                                                          "Palm Sunday",
+                                                                          "Passover",
+                                                                          "Maundy Thursday",
+                                                                          "Good Friday",
+                                                                          "Easter",
+                                                                          "Rogation Sunday",
+                                                                          "Ascension Day",
+                                                                          "Pentecost",
+                                                                          "Trinity Sunday",
+                                                                          "Rosh Hashanah",
+                                                                          "Yom Kippur",
+                                                                          "Hanukkah"};
 
 constexpr FeastSpelling kFeastSpellings[] = {
     {1, "shrove tuesday"},
@@ -268,7 +268,7 @@ std::string ClassicWhen(const HolidayRecord& record, RuleKind kind, int feast) {
 
 std::string_view FeastName(int feast) {
   return feast >= 1 && feast <= kFeastCapacity ? kFeastNames[static_cast<std::size_t>(feast)]
-                                                : std::string_view();
+                                               : std::string_view();
 }
 
 std::string_view MonthName(int month) {
