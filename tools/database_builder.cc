@@ -264,10 +264,9 @@ std::vector<HolidayRecord> LoadedRecords(std::string_view bytes) {
   std::vector<HolidayRecord> records = DecodeDatabase(bytes);
   const char zeros[kRecordSize] = {};
   if (records.empty()) {
-    // A file shorter than one record: the program reads an empty record 1.
-    std::string first(bytes);
-    first.resize(kRecordSize, '\0');
-    records.push_back(DecodeRecord(first.data()));
+    // A file shorter than one record: the program reads an empty record 1,
+    // none of the bytes the file does hold.
+    records.push_back(DecodeRecord(zeros));
   }
   const int count = std::clamp<int>(records[0].month, 1, kRecordCapacity);
   records.resize(static_cast<std::size_t>(count), DecodeRecord(zeros));

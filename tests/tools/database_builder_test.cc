@@ -5,6 +5,7 @@
 #include <random>
 
 #include "fakes/platform_test.h"
+#include "settings/holiday_database.h"
 
 namespace feston {
 namespace {
@@ -255,6 +256,43 @@ TEST(DumpDatabase, DamagedFilesDumpAsTheRecordsTheProgramReads) {
   }
 }
 
+class LoadedRecordsTest : public PlatformTest {};
+
+// What dump writes of a file is what the program itself loads from it,
+// however damaged the file.
+TEST_F(LoadedRecordsTest, AreWhatTheProgramLoads) {
+  const std::string two =
+      EncodeDatabase({MakeRecord("W", "W.ANS", 0, 2), MakeRecord("Xmas", "X.ANS", 1, 12, 25)});
+  std::mt19937 random(21);
+  std::string noise(400, '\0');
+  for (char& ch : noise) {
+    ch = static_cast<char>(random() % 256);
+  }
+  noise[48] = 7;  // a count of seven
+  noise[49] = 0;
+  const std::string kFiles[] = {
+      two,
+      two.substr(0, 30),
+      two.substr(0, 100),
+      two + "xy",
+      two + two,
+      EncodeDatabase({MakeRecord("W", "W.ANS", 0, 5)}),
+      EncodeDatabase({MakeRecord("W", "W.ANS", 0, -2)}),
+      noise,
+  };
+  for (const std::string& bytes : kFiles) {
+    SCOPED_TRACE(bytes.size());
+    run = std::make_unique<RunState>();
+    files.Add("FESTON.DAT", bytes);
+    LoadDatabase(*run, os);
+    const std::vector<HolidayRecord> records = LoadedRecords(bytes);
+    ASSERT_EQ(static_cast<std::size_t>(run->record_count), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(EncodeDatabase({run->record_table[i + 1]}), EncodeDatabase({records[i]})) << i;
+    }
+  }
+}
+
 TEST(DumpDatabase, PaddingBuildAddsIsNotWritten) {
   const BuiltDatabase built = Build(
       "default | Welcome | W.ANS\n"
@@ -273,6 +311,7 @@ TEST(LoadedRecords, FollowsTheCountNotTheLength) {
   records[0].month = 5000;
   EXPECT_EQ(999u, LoadedRecords(EncodeDatabase(records)).size());
   EXPECT_EQ(1u, LoadedRecords("short").size());
+  EXPECT_EQ(std::string(kNameWidth, '\0'), LoadedRecords("short").front().name);
 }
 
 }  // namespace
