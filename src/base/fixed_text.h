@@ -22,7 +22,10 @@ struct FixedText {
   static_assert(N > 0 && N < 256, "the length is kept in one byte");
 
   std::array<char, N> bytes{};
-  std::uint8_t length = N;
+  // How far the text falls short of N bytes. Kept this way round so that a
+  // field never assigned is all zero bytes, and a table of them costs
+  // nothing to create beyond clearing its memory.
+  std::uint8_t short_by = 0;
 
   FixedText() = default;
   /// The first N bytes of `text`; a longer text is cut at N.
@@ -42,21 +45,21 @@ struct FixedText {
 
   /// The text as a view into this field.
   operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
-  std::string_view view() const { return {bytes.data(), length}; }
+  std::string_view view() const { return {bytes.data(), size()}; }
   /// A copy of the text.
   std::string str() const { return std::string(view()); }
 
-  std::size_t size() const { return length; }
-  bool empty() const { return length == 0; }
+  std::size_t size() const { return static_cast<std::size_t>(N - short_by); }
+  bool empty() const { return size() == 0; }
   const char* data() const { return bytes.data(); }
   char front() const { return bytes[0]; }
   char operator[](std::size_t i) const { return bytes[i]; }
   /// One byte of the text, to change in place.
   char& operator[](std::size_t i) { return bytes[i]; }
   const char* begin() const { return bytes.data(); }
-  const char* end() const { return bytes.data() + length; }
+  const char* end() const { return bytes.data() + size(); }
   char* begin() { return bytes.data(); }
-  char* end() { return bytes.data() + length; }
+  char* end() { return bytes.data() + size(); }
 
   friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
   template <typename Text>
@@ -73,7 +76,7 @@ struct FixedText {
     for (std::size_t i = kept; i < static_cast<std::size_t>(N); ++i) {
       bytes[i] = '\0';
     }
-    length = static_cast<std::uint8_t>(kept);
+    short_by = static_cast<std::uint8_t>(static_cast<std::size_t>(N) - kept);
   }
 };
 

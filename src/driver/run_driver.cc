@@ -45,8 +45,11 @@ bool IsListingRun(std::string_view command_line) {
 }
 
 int RunDriver(Platform& os, std::string_view command_line) {
-  // The tables are a few hundred KB: keep them off the stack.
-  auto run = std::make_unique<RunState>();
+  // The tables are a few hundred KB: keep them off the stack. Every member
+  // of the state has its initial value in its declaration, so the
+  // constructor alone sets it all; zeroing the memory first as well would
+  // clear it twice.
+  auto run = std::make_unique_for_overwrite<RunState>();
   const bool listing = IsListingRun(command_line);
   // Held until the failure report too, so that the next run starts after it.
   std::unique_ptr<BoardLock> lock;
