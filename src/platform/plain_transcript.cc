@@ -13,8 +13,9 @@ constexpr std::size_t kTranscriptBlock = 8192;
 }  // namespace
 
 void PlainTranscript::TakeScrolled(const std::deque<ScreenRow>& rows) {
+  RowText buffer;
   for (const ScreenRow& row : rows) {
-    const std::string text = Trimmed(row);
+    const std::string_view text = Trimmed(row, buffer);
     if (!written_.empty()) {
       if (written_.front() == text) {
         written_.pop_front();
@@ -26,7 +27,7 @@ void PlainTranscript::TakeScrolled(const std::deque<ScreenRow>& rows) {
       Emit(text);
       EndLine();
     } else if (partial_) {
-      CompletePartial(Bytes(row), text);
+      CompletePartial(Bytes(row, buffer), text);
     } else {
       Emit(text);
       EndLine();
@@ -45,7 +46,8 @@ void PlainTranscript::BeforeInput(const ScreenModel& screen) {
   if (static_cast<int>(written_.size()) == screen.row() - 1 && screen.column() > 1) {
     // The prompt row goes out up to the cursor; its trailing blanks wait
     // until something follows them, so an empty answer leaves none.
-    const std::string shown = Bytes(screen.Row(screen.row())).substr(0, screen.column() - 1);
+    RowText buffer;
+    const std::string shown(Bytes(screen.Row(screen.row()), buffer).substr(0, screen.column() - 1));
     if (!partial_ || shown.size() > partial_text_.size()) {
       const std::size_t end = shown.find_last_not_of(' ') + 1;
       if (end > partial_sent_) {
@@ -61,8 +63,9 @@ void PlainTranscript::BeforeInput(const ScreenModel& screen) {
 
 void PlainTranscript::WriteScreen(const ScreenModel& screen) {
   int last = 0;
+  RowText buffer;
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (!Trimmed(screen.Row(row)).empty()) {
+    if (!Trimmed(screen.Row(row), buffer).empty()) {
       last = row;
     }
   }
@@ -73,24 +76,29 @@ void PlainTranscript::WriteScreen(const ScreenModel& screen) {
   Flush();
 }
 
-std::string PlainTranscript::Bytes(const ScreenRow& row) {
-  std::string text(kScreenColumns, ' ');
+std::string_view PlainTranscript::Bytes(const ScreenRow& row, RowText& buffer) {
   for (int column = 0; column < kScreenColumns; ++column) {
-    text[column] = IsBlankCharacter(row[column].ch) ? ' ' : static_cast<char>(row[column].ch);
+    buffer[column] = IsBlankCharacter(row[column].ch) ? ' ' : static_cast<char>(row[column].ch);
   }
-  return text;
+  return {buffer.data(), buffer.size()};
 }
 
-std::string PlainTranscript::Trimmed(const ScreenRow& row) {
-  std::string text = Bytes(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+std::string_view PlainTranscript::Trimmed(const ScreenRow& row, RowText& buffer) {
+  int length = kScreenColumns;
+  while (length > 0 && IsBlankCharacter(row[length - 1].ch)) {
+    --length;
+  }
+  for (int column = 0; column < length; ++column) {
+    buffer[column] = IsBlankCharacter(row[column].ch) ? ' ' : static_cast<char>(row[column].ch);
+  }
+  return {buffer.data(), static_cast<std::size_t>(length)};
 }
 
 // Drops what was written from the first row that no longer reads the same.
 void PlainTranscript::Check(const ScreenModel& screen) {
+  RowText buffer;
   for (std::size_t i = 0; i < written_.size(); ++i) {
-    if (written_[i] != Trimmed(screen.Row(static_cast<int>(i) + 1))) {
+    if (written_[i] != Trimmed(screen.Row(static_cast<int>(i) + 1), buffer)) {
       EndPartial();
       written_.resize(i);
       return;
@@ -98,31 +106,33 @@ void PlainTranscript::Check(const ScreenModel& screen) {
   }
   if (partial_) {
     const int row = static_cast<int>(written_.size()) + 1;
-    if (Bytes(screen.Row(row)).compare(0, partial_text_.size(), partial_text_) != 0) {
+    if (Bytes(screen.Row(row), buffer).compare(0, partial_text_.size(), partial_text_) != 0) {
       EndPartial();
     }
   }
 }
 
 void PlainTranscript::WriteThrough(const ScreenModel& screen, int last) {
+  RowText buffer;
   for (int row = static_cast<int>(written_.size()) + 1; row <= last; ++row) {
-    const std::string text = Trimmed(screen.Row(row));
+    // The text is the start of the bytes, in the same buffer.
+    const std::string_view text = Trimmed(screen.Row(row), buffer);
     if (partial_) {
-      CompletePartial(Bytes(screen.Row(row)), text);
+      CompletePartial(Bytes(screen.Row(row), buffer), text);
     } else {
       Emit(text);
       EndLine();
     }
-    written_.push_back(text);
+    written_.emplace_back(text);
   }
 }
 
 // Finishes the prompt line written before input: the rest of the row
 // (what was typed) when it still begins as written, else the whole row again.
-void PlainTranscript::CompletePartial(const std::string& bytes, const std::string& text) {
+void PlainTranscript::CompletePartial(std::string_view bytes, std::string_view text) {
   if (bytes.compare(0, partial_text_.size(), partial_text_) == 0) {
     if (text.size() > partial_sent_) {
-      Emit(std::string_view(text).substr(partial_sent_));
+      Emit(text.substr(partial_sent_));
     }
   } else {
     EndLine();
@@ -142,15 +152,18 @@ void PlainTranscript::EndPartial() {
 }
 
 void PlainTranscript::Emit(std::string_view cp437) {
-  for (char ch : cp437) {
-    const auto byte = static_cast<std::uint8_t>(ch);
-    // Printable ASCII is its own glyph, and most of what is written.
-    if (byte >= 0x20 && byte < 0x7F) {
-      pending_ += ch;
-    } else {
+  // Printable ASCII is its own glyph, and most of what is written: it goes
+  // out a run at a time.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(cp437[i]);
+    if (byte < 0x20 || byte >= 0x7F) {
+      pending_.append(cp437.substr(start, i - start));
       AppendCp437AsUtf8(pending_, byte);
+      start = i + 1;
     }
   }
+  pending_.append(cp437.substr(start));
 }
 
 void PlainTranscript::Flush() {

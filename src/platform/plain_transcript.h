@@ -2,6 +2,7 @@
 // Tested by tests/platform/terminal_console_test.cc and tests/e2e/test_terminal.py.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -29,11 +30,14 @@ class PlainTranscript {
   void WriteScreen(const ScreenModel& screen);
 
  private:
-  static std::string Bytes(const ScreenRow& row);
-  static std::string Trimmed(const ScreenRow& row);
+  using RowText = std::array<char, kScreenColumns>;
+  // The characters of a row, blanks as spaces, written into `buffer`.
+  static std::string_view Bytes(const ScreenRow& row, RowText& buffer);
+  // The same without the trailing spaces.
+  static std::string_view Trimmed(const ScreenRow& row, RowText& buffer);
   void Check(const ScreenModel& screen);
   void WriteThrough(const ScreenModel& screen, int last);
-  void CompletePartial(const std::string& bytes, const std::string& text);
+  void CompletePartial(std::string_view bytes, std::string_view text);
   void EndPartial();
   void Emit(std::string_view cp437);
   void EndLine() { pending_ += '\n'; }

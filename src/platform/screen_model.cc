@@ -3,6 +3,8 @@
 // tests/platform/screen_model_test.cc.
 #include "platform/screen_model.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "base/failure.h"
@@ -11,13 +13,20 @@
 namespace feston {
 
 std::string ListStyleNumber(long value) {
-  // to_string gives the minus sign itself, so the most negative value needs no negation.
-  std::string text = std::to_string(value);
+  ListNumberBuffer buffer;
+  return std::string(ListStyleNumber(value, buffer));
+}
+
+std::string_view ListStyleNumber(long value, ListNumberBuffer& buffer) {
+  // to_chars gives the minus sign itself, so the most negative value needs no negation.
+  char* first = buffer.data() + 1;
+  char* last = std::to_chars(first, buffer.data() + buffer.size() - 1, value).ptr;
   if (value >= 0) {
-    text.insert(text.begin(), ' ');
+    --first;
+    *first = ' ';
   }
-  text += ' ';
-  return text;
+  *last++ = ' ';
+  return {first, static_cast<std::size_t>(last - first)};
 }
 
 int NextZoneStart(int column) {
@@ -79,15 +88,24 @@ void ScreenModel::NewLine() {
   top_ = (top_ + 1) % kScreenRows;
 }
 
-void ScreenModel::PutChar(std::uint8_t ch) {
-  cells_[Slot(row_)][column_ - 1] =
-      Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+void ScreenModel::PutRun(const char* text, int count) {
+  if (count <= 0) {
+    return;
+  }
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  Cell* cell = &cells_[Slot(row_)][column_ - 1];
+  for (int i = 0; i < count; ++i) {
+    cell[i] = blank;
+    if (text != nullptr) {
+      cell[i].ch = static_cast<std::uint8_t>(text[i]);
+    }
+  }
+  column_ += count;
   just_wrapped_ = false;
-  if (column_ == kScreenColumns) {
+  if (column_ > kScreenColumns) {
+    column_ = kScreenColumns;
     NewLine();
     just_wrapped_ = true;
-  } else {
-    ++column_;
   }
 }
 
@@ -98,14 +116,18 @@ void ScreenModel::Advance() {
     just_wrapped_ = false;
     return;
   }
-  while (column_ < zone) {
-    PutChar(' ');
-  }
+  // Zones start at column 71 at the latest, so the spaces never wrap.
+  PutRun(nullptr, zone - column_);
 }
 
 void ScreenModel::Write(std::string_view text, Ending ending) {
-  for (char ch : text) {
-    PutChar(static_cast<std::uint8_t>(ch));
+  // A row at a time: each run ends at column 80 at the latest, where the
+  // cursor wraps to the next line.
+  while (!text.empty()) {
+    const int room = kScreenColumns - column_ + 1;
+    const int count = static_cast<int>(std::min<std::size_t>(text.size(), room));
+    PutRun(text.data(), count);
+    text.remove_prefix(static_cast<std::size_t>(count));
   }
   switch (ending) {
     case Ending::kNewLine:
@@ -124,7 +146,8 @@ void ScreenModel::Write(std::string_view text, Ending ending) {
 }
 
 void ScreenModel::WriteNumber(long value, Ending ending) {
-  Write(ListStyleNumber(value), ending);
+  ListNumberBuffer buffer;
+  Write(ListStyleNumber(value, buffer), ending);
 }
 
 std::string ScreenModel::RowText(int row) const {
@@ -133,12 +156,6 @@ std::string ScreenModel::RowText(int row) const {
     text += static_cast<char>(cell.ch);
   }
   return text;
-}
-
-std::deque<ScreenRow> ScreenModel::TakeScrolledOff() {
-  std::deque<ScreenRow> rows;
-  rows.swap(scrolled_off_);
-  return rows;
 }
 
 void ModelConsole::ClearScreen() {
@@ -182,15 +199,19 @@ std::string ModelConsole::PromptLine(std::string_view prompt) {
 }
 
 void LinePrinter::PrintText(std::string_view text, Ending ending) {
-  std::string bytes(text);
-  for (char ch : text) {
-    // A form feed starts the new page at its left margin.
-    if (ch == '\r' || ch == '\n' || ch == '\f') {
-      column_ = 1;
-    } else {
-      ++column_;
-    }
+  // One buffer for every piece, so that a listing's thousands of pieces
+  // make no allocation each.
+  std::string& bytes = line_;
+  bytes.assign(text);
+  // A line end or a form feed (which starts the new page at its left
+  // margin) puts the column back to 1; every other byte moves it on one.
+  std::size_t after = text.size();
+  while (after > 0 && text[after - 1] != '\r' && text[after - 1] != '\n' &&
+         text[after - 1] != '\f') {
+    --after;
   }
+  const int moved = static_cast<int>(text.size() - after);
+  column_ = after == 0 ? column_ + moved : 1 + moved;
   switch (ending) {
     case Ending::kNewLine:
       bytes += "\r\n";
@@ -214,7 +235,8 @@ void LinePrinter::PrintText(std::string_view text, Ending ending) {
 }
 
 void LinePrinter::PrintNumber(long value, Ending ending) {
-  PrintText(ListStyleNumber(value), ending);
+  ListNumberBuffer buffer;
+  PrintText(ListStyleNumber(value, buffer), ending);
 }
 
 }  // namespace feston

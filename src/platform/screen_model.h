@@ -21,6 +21,12 @@ constexpr int kZoneWidth = 14;
 /// A number in list style: a space or "-", the digits, one space.
 std::string ListStyleNumber(long value);
 
+/// Room for any list-style number.
+using ListNumberBuffer = std::array<char, 24>;
+/// ListStyleNumber written into `buffer`, without a heap allocation; the
+/// view points into `buffer`.
+std::string_view ListStyleNumber(long value, ListNumberBuffer& buffer);
+
 /// The column (1-based) of the next print zone after `column`, or 0 when no
 /// zone start is left on an 80-column line.
 int NextZoneStart(int column);
@@ -58,15 +64,20 @@ class ScreenModel {
   /// The characters of a row, all 80 of them.
   std::string RowText(int row) const;
 
-  /// Rows that scrolled off the top since the last call, oldest first.
-  std::deque<ScreenRow> TakeScrolledOff();
-  /// Whether a row has scrolled off since the last TakeScrolledOff.
+  /// Rows that scrolled off the top since the last ForgetScrolledOff, oldest first.
+  const std::deque<ScreenRow>& ScrolledOff() const { return scrolled_off_; }
+  /// Whether a row has scrolled off since the last ForgetScrolledOff.
   bool HasScrolledOff() const { return !scrolled_off_.empty(); }
+  /// Lets go of the rows that scrolled off; the memory they took is kept
+  /// for the next ones, as a long listing scrolls a thousand times.
+  void ForgetScrolledOff() { scrolled_off_.clear(); }
   /// How many times the screen has scrolled in all.
   long scroll_count() const { return scroll_count_; }
 
  private:
-  void PutChar(std::uint8_t ch);
+  // Writes `count` cells of `text` (or spaces when it is null) from the
+  // cursor on, none of them past column 80; the cursor wraps after column 80.
+  void PutRun(const char* text, int count);
   void NewLine();
   void Advance();
   ScreenRow BlankRow() const;
@@ -132,6 +143,7 @@ class LinePrinter : public PrinterDevice {
 
  private:
   int column_ = 1;
+  std::string line_;  // the bytes of the piece being printed
 };
 
 }  // namespace feston

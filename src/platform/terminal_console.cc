@@ -39,16 +39,15 @@ void TerminalConsole::ClearScreen() {
 }
 
 void TerminalConsole::Refresh() {
-  // Refresh follows every piece of text, and most scroll nothing: an empty
-  // deque is not free to make, so none is taken then.
+  // Refresh follows every piece of text. The rows that scrolled off are let
+  // go of in place, which keeps their memory for the next ones.
   if (painter_) {
     // The terminal keeps its own scroll count; the rows themselves are not needed.
-    if (screen_.HasScrolledOff()) {
-      screen_.TakeScrolledOff();
-    }
+    screen_.ForgetScrolledOff();
     painter_->Changed(screen_);
   } else if (screen_.HasScrolledOff()) {
-    transcript_->TakeScrolled(screen_.TakeScrolledOff());
+    transcript_->TakeScrolled(screen_.ScrolledOff());
+    screen_.ForgetScrolledOff();
   }
 }
 

@@ -2,10 +2,11 @@
 // Tested by tests/report/holiday_listing_test.cc and tests/e2e/test_listing.py.
 #include "report/holiday_listing.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
-#include "base/text.h"
 #include "platform/screen_model.h"
 #include "report/listing_sort.h"
 
@@ -34,9 +35,13 @@ const std::string kRule(68, '-');
 // their spaces removed and a "0" in front of any value below 10. The rule is
 // kept as it is for dates outside the calendar, so month 0 reads "00" and
 // day -11 reads "0-11".
-std::string DatePart(int value) {
-  const std::string digits = StripSpaces(ListStyleNumber(value));
-  return value < 10 ? "0" + digits : digits;
+// The digits without spaces are to_chars's, minus sign and all. Written
+// into `out`, which has room for seven characters; returns their end.
+char* PutDatePart(char* out, int value) {
+  if (value < 10) {
+    *out++ = '0';
+  }
+  return std::to_chars(out, out + 6, value).ptr;
 }
 
 void BuildListingKeys(RunState& run) {
@@ -44,9 +49,15 @@ void BuildListingKeys(RunState& run) {
     const HolidayEntry& entry = run.year_list[q];
     ListingRow& row = run.listing_keys[q];
     row.name = entry.name;
-    row.date_key = DatePart(entry.month) + "/" + DatePart(entry.day);
-    std::string state = ListStyleNumber(entry.state);
-    state.pop_back();
+    std::array<char, kDateKeyWidth> key;
+    char* end = PutDatePart(key.data(), entry.month);
+    *end++ = '/';
+    end = PutDatePart(end, entry.day);
+    row.date_key = std::string_view(key.data(), static_cast<std::size_t>(end - key.data()));
+    // The list-style number without its trailing space.
+    ListNumberBuffer buffer;
+    std::string_view state = ListStyleNumber(entry.state, buffer);
+    state.remove_suffix(1);
     row.state_text = state;
   }
 }

@@ -18,19 +18,10 @@ std::string_view Key(const ListingRow& row, int choice) {
 // Keys are code page 437 bytes: compare them as unsigned values, so that a
 // byte above 127 sorts after every ASCII character. A key that is a prefix
 // of another is the lower one.
+// string_view compares its bytes with memcmp, which takes them as unsigned.
 int CompareKeys(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < common; ++k) {
-    const auto x = static_cast<unsigned char>(a[k]);
-    const auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) {
-      return x < y ? -1 : 1;
-    }
-  }
-  if (a.size() == b.size()) {
-    return 0;
-  }
-  return a.size() < b.size() ? -1 : 1;
+  const int order = a.compare(b);
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 // Rows move whole, so the state text stays beside its name and date.

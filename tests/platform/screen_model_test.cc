@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/failure_codes.h"
 #include "base/text.h"
@@ -58,11 +60,12 @@ TEST(ScreenModel, NewLineOnLastRowScrolls) {
   EXPECT_EQ("line 4", Row(screen, 1));
   EXPECT_EQ("line 27", Row(screen, 24));
   EXPECT_EQ("", Row(screen, 25));
-  const std::deque<ScreenRow> gone = screen.TakeScrolledOff();
+  const std::deque<ScreenRow>& gone = screen.ScrolledOff();
   ASSERT_EQ(3u, gone.size());
   EXPECT_EQ('1', gone[0][5].ch);
   EXPECT_EQ('3', gone[2][5].ch);
-  EXPECT_TRUE(screen.TakeScrolledOff().empty());
+  screen.ForgetScrolledOff();
+  EXPECT_FALSE(screen.HasScrolledOff());
 }
 
 TEST(ScreenModel, FillingTheLastCellScrollsOnce) {
@@ -235,6 +238,103 @@ TEST(LinePrinter, ZonesAndLineEndsOnThePrinterLine) {
   printer.Close();
   EXPECT_EQ("Name          -3 \r\n" + std::string(75, 'x') + "\r\n\f\xFB" + std::string(13, ' '),
             printer.bytes);
+}
+
+TEST(LinePrinter, ALineEndInsideTheTextCountsTheColumnFromIt) {
+  FakePrinter printer;
+  printer.Open();
+  printer.PrintText("abcdefghijklmnopq\rxy", Ending::kZone);
+  printer.PrintText("z", Ending::kNone);
+  printer.Close();
+  EXPECT_EQ("abcdefghijklmnopq\rxy" + std::string(12, ' ') + "z", printer.bytes);
+}
+
+// The rules one character at a time, as the model applies them a run at a
+// time: the model must agree with it on every cell after every write.
+class OneCellAtATime {
+ public:
+  void Write(std::string_view text, Ending ending) {
+    for (char ch : text) {
+      Put(static_cast<std::uint8_t>(ch));
+    }
+    if (ending == Ending::kNewLine) {
+      if (!wrapped_) {
+        NewLine();
+      }
+      wrapped_ = false;
+    } else if (ending == Ending::kZone) {
+      const int zone = NextZoneStart(column_);
+      if (zone == 0) {
+        NewLine();
+        wrapped_ = false;
+      }
+      while (zone != 0 && column_ < zone) {
+        Put(' ');
+      }
+    }
+  }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& row : rows_) {
+      text += row + "|";
+    }
+    return text + std::to_string(row_) + "," + std::to_string(column_);
+  }
+
+ private:
+  void Put(std::uint8_t ch) {
+    rows_[row_ - 1][column_ - 1] = static_cast<char>(ch);
+    wrapped_ = false;
+    if (column_ == kScreenColumns) {
+      NewLine();
+      wrapped_ = true;
+    } else {
+      ++column_;
+    }
+  }
+  void NewLine() {
+    column_ = 1;
+    if (row_ < kScreenRows) {
+      ++row_;
+      return;
+    }
+    rows_.erase(rows_.begin());
+    rows_.emplace_back(kScreenColumns, ' ');
+  }
+
+  std::vector<std::string> rows_ =
+      std::vector<std::string>(kScreenRows, std::string(kScreenColumns, ' '));
+  int row_ = 1;
+  int column_ = 1;
+  bool wrapped_ = false;
+};
+
+std::string ModelText(const ScreenModel& screen) {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    text += screen.RowText(row) + "|";
+  }
+  return text + std::to_string(screen.row()) + "," + std::to_string(screen.column());
+}
+
+TEST(ScreenModel, WritesAsOneCellAtATimeWould) {
+  std::mt19937 random(7);
+  const Ending kEndings[] = {Ending::kNone, Ending::kNewLine, Ending::kZone};
+  ScreenModel screen;
+  OneCellAtATime reference;
+  for (int step = 0; step < 3000; ++step) {
+    // Lengths around the row's width, so that runs end on column 80 often.
+    const std::size_t length = random() % 5 == 0 ? 79 + random() % 3 : random() % 30;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += static_cast<char>('a' + random() % 26);
+    }
+    const Ending ending = kEndings[random() % 3];
+    screen.Write(text, ending);
+    reference.Write(text, ending);
+    ASSERT_EQ(reference.Text(), ModelText(screen)) << "step " << step;
+  }
+  EXPECT_GT(screen.scroll_count(), 100);
 }
 
 }  // namespace
