@@ -1,21 +1,62 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into DIR/<target>, one folder
 per target (config, number, database, year_list, rule_file, shell,
-ansi_screen). Some
+ansi_screen, zip). Some
 seeds hold CR, NUL and Ctrl-Z bytes, so they are made here rather than kept
 in the repository. Then, for example:
 
     python3 fuzz/make_seeds.py /tmp/corpus
     build-fuzz/config_fuzz -max_total_time=60 /tmp/corpus/config
 """
+import io
 import os
 import struct
 import sys
+import zipfile
 
 
 def record(name, screen, state, rule, month, a=0, b=0, c=0):
     return (name.ljust(30).encode() + screen.ljust(12).encode() +
             struct.pack('<Hhhhhhh', 0, state, rule, month, a, b, c))
+
+
+class _Unseekable(io.RawIOBase):
+    """A stream zipfile cannot seek back in: it writes descriptors."""
+
+    def __init__(self):
+        super().__init__()
+        self.data = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, b):
+        self.data += b
+        return len(b)
+
+
+def zip_seed(compression=zipfile.ZIP_DEFLATED, zip64=False, unseekable=False, flags=0):
+    """An archive of three members, the last one made as the arguments say."""
+    sink = _Unseekable() if unseekable else io.BytesIO()
+    with zipfile.ZipFile(sink, 'w', zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr('screens/Xmas.Ans', b'\x1b[31mtree\x1a' * 20)
+        archive.writestr(zipfile.ZipInfo('EASTER.ASC'), b'egg', zipfile.ZIP_STORED)
+        info = zipfile.ZipInfo('NEWYEAR.ANS', (2026, 1, 1, 0, 0, 0))
+        info.compress_type = compression
+        info.flag_bits |= flags
+        with archive.open(info, 'w', force_zip64=zip64) as member:
+            member.write(b'happy new year ' * 30)
+    return bytes(sink.data) if unseekable else sink.getvalue()
+
+
+def with_zip64_end(data):
+    """The archive with a zip64 end record and locator before its end
+    record, whose figures are then all saturated."""
+    count, size, offset = struct.unpack('<HII', data[-12:-2])
+    zip64 = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, count, count, size, offset)
+    locator = struct.pack('<IIQI', 0x07064b50, 0, len(data) - 22, 1)
+    end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return data[:-22] + zip64 + locator + end
 
 
 def main():
@@ -163,6 +204,17 @@ def main():
         b'\x1b[2J\x1b[1;5;33;44mA\x1b[2A\x1b[3B\x1b[4C\x1b[5D\x1b[10;70H\x1b[s\x1b[u'
         b'\x1b[0J\x1b[1J\x1b[K\x1b[1K\x1b[2K\x1b[7;8m\x1b[?7l' + b'x' * 90 + b'\x1b[?7h\t\x08'
         b'\r\n\x01\x02\x1b]0;t\x07\x1b7\x1b8\x1b[999999B\x1a' + sauce)
+    # zip: a member name, a newline, then the archive.
+    seeds.update({
+        'zip/deflated': b'xmas.ans\n' + zip_seed(),
+        'zip/stored': b'EASTER.ASC\n' + zip_seed(zipfile.ZIP_STORED),
+        'zip/zip64': b'NEWYEAR.ANS\n' + with_zip64_end(zip_seed(zip64=True)),
+        'zip/descriptor': b'NEWYEAR.ANS\n' + zip_seed(unseekable=True),
+        'zip/encrypted': b'NEWYEAR.ANS\n' + zip_seed(flags=1),
+        'zip/bzip2': b'NEWYEAR.ANS\n' + zip_seed(zipfile.ZIP_BZIP2),
+        'zip/missing': b'HALLOWEEN.ANS\n' + zip_seed(),
+        'zip/empty': b'X.ANS\n',
+    })
     for name, data in seeds.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

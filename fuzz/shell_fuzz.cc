@@ -4,8 +4,6 @@
 // an escaping failure, leaves no temporary file, and changes at most one
 // file: DEL may take one away, COPY may write one with a file's bytes, and
 // PKUNZIP may write one with a member's bytes.
-#include <zip.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +13,7 @@
 
 #include "base/text.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/zip_builder.h"
 #include "fuzz_check.h"
 #include "fuzz_platform.h"
 #include "platform/builtin_shell.h"
@@ -22,51 +21,19 @@
 namespace feston {
 namespace {
 
-struct Member {
-  const char* name;
-  std::string bytes;
-  bool stored;
-};
-
-const std::vector<Member>& Members() {
-  static const std::vector<Member>* const members = new std::vector<Member>{
-      {"XMAS.ANS", "\x1b[31mtree\x1a", false},
-      {"screens/Easter.Ans", "egg", false},
-      {"EASTER.ANS", "upper egg", true},
-      {"easter.asc", std::string(300, 'e'), false},
+const std::vector<ZipMember>& Members() {
+  static const std::vector<ZipMember>* const members = new std::vector<ZipMember>{
+      {"XMAS.ANS", "\x1b[31mtree\x1a"},
+      {"screens/Easter.Ans", "egg"},
+      {"EASTER.ANS", "upper egg", /*stored=*/true},
+      {"easter.asc", std::string(300, 'e')},
   };
   return *members;
 }
 
-// The archive, built once in memory with libzip.
+// The archive, built once.
 const std::string& ArchiveBytes() {
-  static const std::string* const bytes = [] {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    FUZZ_CHECK(zip != nullptr);
-    for (const Member& member : Members()) {
-      zip_source_t* data = zip_source_buffer(zip, member.bytes.data(), member.bytes.size(), 0);
-      const zip_int64_t index = zip_file_add(zip, member.name, data, ZIP_FL_ENC_CP437);
-      FUZZ_CHECK(index >= 0);
-      if (member.stored) {
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-      }
-    }
-    FUZZ_CHECK(zip_close(zip) == 0);
-    auto* result = new std::string;
-    FUZZ_CHECK(zip_source_open(buffer) == 0);
-    char chunk[4096];
-    for (zip_int64_t got; (got = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) {
-      result->append(chunk, static_cast<std::size_t>(got));
-    }
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return result;
-  }();
+  static const std::string* const bytes = new std::string(ZipBytes(Members()));
   return *bytes;
 }
 
@@ -81,7 +48,7 @@ Snapshot Take(const FakeFileSystem& files) {
 }
 
 bool IsMemberContent(const std::string& bytes) {
-  for (const Member& member : Members()) {
+  for (const ZipMember& member : Members()) {
     if (member.bytes == bytes) {
       return true;
     }

@@ -15,9 +15,9 @@
 #include "cp437_text.h"
 #include "database_builder.h"
 #include "dry_run.h"
-#include "platform/zip_archive.h"
+#include "platform/file_copy.h"
+#include "platform/zip_reader.h"
 #include "settings/holiday_database.h"
-#include "zip_archive.h"
 
 namespace feston {
 
@@ -53,6 +53,18 @@ constexpr const char kLoose[] = "loose";
 // ... and of one that is loose there and in the archive as well.
 constexpr const char kLooseAndArchived[] = "loose and archived";
 
+// A file that keeps what is written to it, for comparing a member's bytes.
+class BytesFile : public File {
+ public:
+  std::int64_t Length() override { return static_cast<std::int64_t>(bytes.size()); }
+  std::size_t Read(char*, std::size_t) override { return 0; }
+  void Write(std::string_view more) override { bytes += more; }
+  void Seek(std::int64_t) override {}
+  void Close() override {}
+
+  std::string bytes;
+};
+
 // What the board offers: the screen files in SOURCEPATH and in the archive.
 class Board {
  public:
@@ -61,22 +73,22 @@ class Board {
       return;
     }
     const std::string path = settings.source_path + settings.archive_name;
-    std::string& bytes = archive_bytes_;
     try {
+      bool empty = true;
       if (files.Exists(path)) {
         std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
-        bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, file->Length())));
-        bytes.resize(file->Read(bytes.data(), bytes.size()));
+        empty = file->Length() <= 0;
         file->Close();
+      }
+      if (empty) {
+        archive_problem_ = "is missing or empty: every run ends with code 248";
+      } else if (!archive_.Open(files, path).ok()) {
+        archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
+      } else {
+        archive_readable_ = true;
       }
     } catch (const Failure& failure) {
       archive_problem_ = "cannot be read (code " + std::to_string(failure.code()) + ")";
-      return;
-    }
-    if (bytes.empty()) {
-      archive_problem_ = "is missing or empty: every run ends with code 248";
-    } else if (!ArchiveMembers(bytes, &members_)) {
-      archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
     }
   }
 
@@ -126,19 +138,15 @@ class Board {
         // Not readable: reported with its record.
       }
     }
-    if (members_.empty()) {
+    if (!archive_readable_) {
       return false;
     }
-    ZipArchive archive;
-    if (!archive.Open(archive_bytes_)) {
-      return false;
-    }
-    for (const std::string& member : members_) {
-      const std::size_t slash = member.find_last_of("/\\");
-      std::string content;
-      const long index =
-          archive.Find(slash == std::string::npos ? member : member.substr(slash + 1));
-      if (index >= 0 && archive.Read(index, &content) && content == bytes) {
+    // Each member is inflated into memory only as far as the bytes it is
+    // compared with: a larger one is not them.
+    for (const ZipReader::Index index : archive_.Members()) {
+      BytesFile content;
+      const auto limit = static_cast<std::int64_t>(bytes.size());
+      if (archive_.ExtractTo(index, content, limit).ok() && content.bytes == bytes) {
         return true;
       }
     }
@@ -146,21 +154,14 @@ class Board {
   }
 
  private:
-  bool InArchive(const std::string& name) const {
-    for (const std::string& member : members_) {
-      const std::size_t slash = member.find_last_of("/\\");
-      const std::string base = slash == std::string::npos ? member : member.substr(slash + 1);
-      if (UpperCase(base) == UpperCase(name)) {
-        return true;
-      }
-    }
-    return false;
+  bool InArchive(const std::string& name) {
+    return archive_readable_ && archive_.Find(name) != ZipReader::kNotFound;
   }
 
   const Settings& settings_;
   FileSystem& files_;
-  std::vector<std::string> members_;
-  std::string archive_bytes_;
+  ZipReader archive_;
+  bool archive_readable_ = false;
   std::string archive_problem_;
 };
 

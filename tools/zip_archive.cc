@@ -1,65 +1,150 @@
-// Zip archives for the screens: listing the members of one, and packing files into a new one.
-// Tested by tests/e2e/test_dat.py (pack) and the
-// archives of the sample board.
+// Packs screen files into a zip archive with zlib. Tested by
+// tests/tools/zip_archive_test.cc and tests/e2e/test_zip.py.
 #include "zip_archive.h"
 
-#include <zip.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace feston {
 
-bool ArchiveMembers(std::string_view bytes, std::vector<std::string>* members) {
-  members->clear();
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = nullptr;
-  if (source != nullptr) {
-    archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (archive == nullptr) {
-      zip_source_free(source);
-    }
-  }
-  zip_error_fini(&error);
-  if (archive == nullptr) {
-    return false;
-  }
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    if (const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0)) {
-      members->emplace_back(name);
-    }
-  }
-  zip_discard(archive);
-  return true;
+namespace {
+
+void Put16(std::string& out, unsigned value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+// A file's time of last change as DOS keeps it: local time, two-second steps,
+// years from 1980.
+void DosTime(const std::string& file, unsigned* time, unsigned* date) {
+  struct stat info {};
+  std::tm local{};
+  const std::time_t when = stat(file.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+  localtime_r(&when, &local);
+  const int year = local.tm_year + 1900 < 1980 ? 1980 : local.tm_year + 1900;
+  *time = static_cast<unsigned>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  *date = static_cast<unsigned>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+}
+
+}  // namespace
+
+std::string DeflateRaw(const std::string& bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 std::string PackArchive(const std::string& path, const std::vector<std::string>& files) {
-  int error_code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
-  if (archive == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, error_code);
-    std::string message = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return message;
+  // Screens are a few KB; the sizes and offsets of the plain format are
+  // far more than enough, so no zip64 record is ever written.
+  constexpr std::uint64_t kPlainLimit = 0xFFFFFFFF;
+  if (files.size() > 0xFFFF) {
+    return "too many files for one archive";
   }
+  std::string archive;
+  std::string directory;
   for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      return file + ": " + std::strerror(errno);
+    }
     const std::size_t slash = file.find_last_of('/');
     const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-    zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
-    if (source == nullptr || zip_file_add(archive, base.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
-      if (source != nullptr) {
-        zip_source_free(source);
-      }
-      std::string message = file + ": " + zip_strerror(archive);
-      zip_discard(archive);
-      return message;
+    if (bytes.size() > kPlainLimit / 2 || base.size() > 0xFFFF) {
+      return file + ": too large for the archive";
     }
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    std::string data = DeflateRaw(bytes);
+    unsigned method = 8;
+    if (data.size() >= bytes.size()) {
+      data = bytes;
+      method = 0;
+    }
+    unsigned time = 0;
+    unsigned date = 0;
+    DosTime(file, &time, &date);
+    if (archive.size() + data.size() > kPlainLimit / 2) {
+      return "too large for one archive";
+    }
+    const auto offset = static_cast<std::uint32_t>(archive.size());
+
+    std::string common;  // from "version needed" to the extra field's length
+    Put16(common, 20);
+    Put16(common, 0);
+    Put16(common, method);
+    Put16(common, time);
+    Put16(common, date);
+    Put32(common, crc);
+    Put32(common, static_cast<std::uint32_t>(data.size()));
+    Put32(common, static_cast<std::uint32_t>(bytes.size()));
+    Put16(common, static_cast<unsigned>(base.size()));
+    Put16(common, 0);
+
+    Put32(archive, 0x04034b50);
+    archive += common;
+    archive += base;
+    archive += data;
+
+    Put32(directory, 0x02014b50);
+    Put16(directory, (3 << 8) | 20);  // made on Unix, by version 2.0
+    directory += common;
+    Put16(directory, 0);  // comment length
+    Put16(directory, 0);  // disk
+    Put16(directory, 0);  // internal attributes
+    Put32(directory, 0100644u << 16);
+    Put32(directory, offset);
+    directory += base;
   }
-  if (zip_close(archive) != 0) {
-    std::string message = zip_strerror(archive);
-    zip_discard(archive);
-    return message;
+  const auto directory_offset = static_cast<std::uint32_t>(archive.size());
+  archive += directory;
+  Put32(archive, 0x06054b50);
+  Put16(archive, 0);
+  Put16(archive, 0);
+  Put16(archive, static_cast<unsigned>(files.size()));
+  Put16(archive, static_cast<unsigned>(files.size()));
+  Put32(archive, static_cast<std::uint32_t>(directory.size()));
+  Put32(archive, directory_offset);
+  Put16(archive, 0);
+
+  const std::string temp = path + ".tmp";
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (out == nullptr) {
+    return std::strerror(errno);
+  }
+  const bool written = std::fwrite(archive.data(), 1, archive.size(), out) == archive.size();
+  const int write_errno = errno;
+  if (std::fclose(out) != 0 || !written) {
+    const int error = written ? errno : write_errno;
+    std::remove(temp.c_str());
+    return std::strerror(error);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temp.c_str());
+    return std::strerror(error);
   }
   return "";
 }

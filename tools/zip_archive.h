@@ -1,18 +1,18 @@
-// Zip archives for the screens: listing the members of one, and packing
-// files into a new one. Tested by tests/e2e/test_dat.py (pack) and the
-// archives of the sample board.
+// Packing screen files into a new zip archive, each member deflated (or
+// stored when deflating would not make it smaller).
+// Tested by tests/tools/zip_archive_test.cc and tests/e2e/test_zip.py.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace feston {
 
-/// The member names of the zip archive in `bytes`, or false when it is not one.
-bool ArchiveMembers(std::string_view bytes, std::vector<std::string>* members);
+/// The raw deflate stream of `bytes` (no zlib header), as a zip member holds it.
+std::string DeflateRaw(const std::string& bytes);
 
 /// Writes a new zip archive at `path` holding `files` under their base names.
+/// The archive is written beside `path` and moved over it once whole.
 /// Returns "" or what went wrong.
 std::string PackArchive(const std::string& path, const std::vector<std::string>& files);
 

@@ -6,9 +6,22 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/zip_archive.h"
-
 namespace feston {
+
+std::string ReadWholeFile(FileSystem& files, std::string_view name) {
+  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t got = file->Read(buffer, sizeof buffer);
+    if (got == 0) {
+      break;
+    }
+    bytes.append(buffer, got);
+  }
+  file->Close();
+  return bytes;
+}
 
 ScratchFiles::~ScratchFiles() {
   for (const std::string& name : names_) {

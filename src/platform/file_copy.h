@@ -34,6 +34,10 @@ class ScratchFiles {
   std::vector<std::string> names_;
 };
 
+/// The bytes of a whole file. Screens are a few KB; archives are never read
+/// this way (platform/zip_reader.h).
+std::string ReadWholeFile(FileSystem& files, std::string_view name);
+
 /// Writes `bytes` to a new temporary file in the directory of `beside` and
 /// returns its name. A failure (61 for a full disk, 75, 57 ...) removes the
 /// partial file and raises.

@@ -1,10 +1,8 @@
 // Unpacking one named member of a zip archive into a directory, as the extractor PKUNZIP -en does.
-// Tested by tests/platform/member_extract_test.cc.
+// Tested by tests/platform/builtin_shell_test.cc and tests/platform/zip_reader_test.cc.
 #include "platform/member_extract.h"
 
-#include "platform/file_copy.h"
-#include "platform/zip_archive.h"
-#include "platform/zip_library.h"
+#include "platform/unpack_member.h"
 
 namespace feston {
 
@@ -19,28 +17,22 @@ Extraction ExtractMember(FileSystem& files, std::string_view archive_name, std::
   if (!files.Exists(archive_name)) {
     return {false, "PKUNZIP: (E) archive not found: " + std::string(archive_name)};
   }
-  ZipArchive archive;
-  if (!archive.Open(ReadWholeFile(files, archive_name))) {
-    if (!archive.LoadFailure().empty()) {
-      return {false, "PKUNZIP: (E) cannot load " + std::string(kZipLibraryName) + ": " +
-                         archive.LoadFailure()};
-    }
-    return {false, "PKUNZIP: (E) not a zip archive: " + std::string(archive_name)};
-  }
-  const long found = archive.Find(name);
-  if (found < 0) {
-    return {false, "PKUNZIP: (W) no file(s) found: " + name};
-  }
-  std::string content;
-  if (!archive.Read(found, &content)) {
-    return {false, "PKUNZIP: (E) damaged member: " + name};
-  }
   std::string path(directory);
   if (!path.empty() && path.back() != '\\' && path.back() != '/') {
     path += '\\';
   }
-  WriteReplacing(files, path + name, content);
-  return {true, "  Inflating: " + name};
+  const ZipStatus status = UnpackMember(files, archive_name, name, path + name);
+  switch (status.problem) {
+    case ZipProblem::kNone:
+      return {true, "  Inflating: " + name};
+    case ZipProblem::kNotAZip:
+      return {false, "PKUNZIP: (E) not a zip archive: " + std::string(archive_name)};
+    case ZipProblem::kNoMember:
+      return {false, "PKUNZIP: (W) no file(s) found: " + name};
+    default:
+      // Damaged, encrypted, another method, too large: named with the reason.
+      return {false, "PKUNZIP: (E) " + status.why + ": " + name};
+  }
 }
 
 }  // namespace feston

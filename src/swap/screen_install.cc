@@ -15,7 +15,7 @@
 #include "platform/file_copy.h"
 #include "platform/file_probe.h"
 #include "platform/member_extract.h"
-#include "platform/zip_archive.h"
+#include "platform/zip_reader.h"
 
 namespace feston {
 
@@ -252,11 +252,11 @@ void InstallScreens(RunState& run, Platform& os) {
   // leftover copy of an archived screen. A screen that the archive does not
   // hold stays: it is the operator's only copy.
   if (archived) {
-    ZipArchive zip;
-    const bool readable = zip.Open(ReadWholeFile(os.files, archive));
+    ZipReader zip;
+    const bool readable = zip.Open(os.files, archive).ok();
     for (int k = 1; k <= chosen; ++k) {
       const ScreenFileField& field = run.day_screens[k].screen_file;
-      if (names_a_file(k) && readable && zip.Find(FieldName(field)) >= 0) {
+      if (names_a_file(k) && readable && zip.Find(FieldName(field)) != ZipReader::kNotFound) {
         os.shell.RunCommand("del " + source + field);
       }
     }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <utility>
 #include <vector>
@@ -12,45 +11,11 @@
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
+#include "fakes/zip_builder.h"
 #include "platform/posix_file_system.h"
 
 namespace feston {
 namespace {
-
-struct Member {
-  std::string name;
-  std::string bytes;
-  bool stored = false;  // kept uncompressed, so a test can damage its bytes
-};
-
-// A zip archive built in memory with libzip.
-std::string ZipBytes(const std::vector<Member>& members) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  EXPECT_NE(nullptr, zip);
-  for (const Member& member : members) {
-    zip_source_t* data = zip_source_buffer(zip, member.bytes.data(), member.bytes.size(), 0);
-    const zip_int64_t index = zip_file_add(zip, member.name.c_str(), data, ZIP_FL_ENC_CP437);
-    EXPECT_GE(index, 0);
-    if (member.stored) {
-      zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-  }
-  EXPECT_EQ(0, zip_close(zip));
-  std::string bytes;
-  EXPECT_EQ(0, zip_source_open(buffer));
-  char chunk[4096];
-  for (zip_int64_t got; (got = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) {
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return bytes;
-}
 
 class BuiltinShellTest : public PlatformTest {
  protected:
@@ -193,6 +158,11 @@ TEST_F(PkunzipTest, FailuresSayWhyAndLeaveNoFile) {
   std::string damaged = ZipBytes({{"BROKEN.ANS", "the quick brown fox jumps", true}});
   damaged[damaged.find("quick")] = 'Q';
   files.Add("SRC\\DAMAGED.ZIP", damaged);
+  ZipMember locked("LOCKED.ANS", "secret");
+  locked.flags = 1;
+  ZipMember bzip2("BZIP2.ANS", "packed");
+  bzip2.method = 12;
+  files.Add("SRC\\ODD.ZIP", ZipBytes({locked, bzip2}));
   struct Case {
     const char* command;
     const char* says;
@@ -204,6 +174,9 @@ TEST_F(PkunzipTest, FailuresSayWhyAndLeaveNoFile) {
        "PKUNZIP: (E) not a zip archive: SRC\\NOTAZIP.ZIP"},
       {"PKUNZIP -en SRC\\EMPTY.ZIP XMAS.ANS SRC\\", "PKUNZIP: (W) no file(s) found: XMAS.ANS"},
       {"PKUNZIP -en SRC\\DAMAGED.ZIP BROKEN.ANS SRC\\", "PKUNZIP: (E) damaged member: BROKEN.ANS"},
+      {"PKUNZIP -en SRC\\ODD.ZIP locked.ans SRC\\", "PKUNZIP: (E) encrypted member: locked.ans"},
+      {"PKUNZIP -en SRC\\ODD.ZIP BZIP2.ANS SRC\\",
+       "PKUNZIP: (E) unsupported compression (bzip2, method 12): BZIP2.ANS"},
       {"PKUNZIP -en SRC\\GONE.ZIP XMAS.ANS SRC\\", "PKUNZIP: (E) archive not found: SRC\\GONE.ZIP"},
       {"PKUNZIP -en SRC\\SCREENS.ZIP ..\\XMAS.ANS SRC\\",
        "PKUNZIP: (E) bad file name: ..\\XMAS.ANS"},

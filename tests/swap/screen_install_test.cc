@@ -3,7 +3,6 @@
 #include "swap/screen_install.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,34 +12,20 @@
 
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
+#include "fakes/zip_builder.h"
 
 namespace feston {
 namespace {
 
 using Commands = std::vector<std::string>;
 
-// A zip archive of {member name: content}, built in memory with libzip.
-std::string ZipBytes(const std::map<std::string, std::string>& members) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+// A zip archive of {member name: content}.
+std::string ArchiveOf(const std::map<std::string, std::string>& members) {
+  std::vector<ZipMember> list;
   for (const auto& [name, content] : members) {
-    zip_source_t* member = zip_source_buffer(archive, content.data(), content.size(), 0);
-    zip_file_add(archive, name.c_str(), member, ZIP_FL_ENC_GUESS);
+    list.emplace_back(name, content);
   }
-  zip_close(archive);
-  std::string bytes;
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  bytes.resize(static_cast<std::size_t>(zip_source_tell(buffer)));
-  zip_source_seek(buffer, 0, SEEK_SET);
-  zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return bytes;
+  return ZipBytes(list);
 }
 
 class InstallScreensTest : public PlatformTest {
@@ -77,7 +62,7 @@ class InstallScreensTest : public PlatformTest {
 
   void UseArchive(const std::map<std::string, std::string>& members) {
     run->settings.archive_name = "HOLIDAY.ZIP";
-    files.Add("C:\\SCREENS\\HOLIDAY.ZIP", ZipBytes(members));
+    files.Add("C:\\SCREENS\\HOLIDAY.ZIP", ArchiveOf(members));
   }
 
   std::vector<std::string> Names() const { return files.Names(); }
@@ -573,7 +558,7 @@ TEST_F(InstallScreensTest, BlanksInEveryPathWork) {
   run->settings.target_names[1] = "MY LOGON";
   run->settings.target_count = 1;
   run->settings.archive_name = "HOLIDAY.ZIP";
-  files.Add("C:\\MY SCREENS\\HOLIDAY.ZIP", ZipBytes({{"X MAS.ANS", "xmas"}}));
+  files.Add("C:\\MY SCREENS\\HOLIDAY.ZIP", ArchiveOf({{"X MAS.ANS", "xmas"}}));
   files.Add("C:\\MY BBS\\MY LOGON.ANS", "old ansi");
   files.Add("C:\\MY BBS\\MY LOGON.ASC", "old ascii");
   AddScreen("X MAS.ANS");
