@@ -228,6 +228,10 @@ constexpr DatedType kDatedTypes[] = {
     {JulianDates, MonthProblem, RuleJulianDate, true, true},
     {OneYearDates, OneYearProblem, RuleOneYearDate, true, true},
     {SubstituteDates, SubstituteProblem, RuleSubstituteDay, false, true},
+    // The calendars dated by the sky work out every date of a year themselves.
+    {nullptr, SkyRuleProblem, RuleLunisolarDate, true, false, SkyRuleDates},
+    {nullptr, SkyRuleProblem, RuleSolarTermDate, true, false, SkyRuleDates},
+    {nullptr, SkyRuleProblem, RulePersianDate, true, false, SkyRuleDates},
 };
 
 const DatedType* Find(int rule_type) {
@@ -242,13 +246,10 @@ const DatedType* Find(int rule_type) {
 }  // namespace
 
 bool IsWorldRuleType(int rule_type) {
-  return Find(rule_type) != nullptr || IsSkyRuleType(rule_type);
+  return Find(rule_type) != nullptr;
 }
 
 std::vector<MonthDay> WorldRuleDates(const HolidayRecord& record, int year) {
-  if (IsSkyRuleType(record.rule_type)) {
-    return SkyRuleDates(record, year);
-  }
   std::vector<MonthDay> dates;
   const DatedType* type = Find(record.rule_type);
   if (type == nullptr || !InRange(year, kFirstComputedYear, kLastComputedYear)) {
@@ -292,9 +293,6 @@ void AddWorldDate(RunState& run, const HolidayRecord& record) {
 }
 
 std::string WorldRuleProblem(const HolidayRecord& record) {
-  if (IsSkyRuleType(record.rule_type)) {
-    return SkyRuleProblem(record);
-  }
   const DatedType* type = Find(record.rule_type);
   return type == nullptr ? "" : type->problem(record);
 }
