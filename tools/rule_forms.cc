@@ -9,6 +9,7 @@
 
 #include "calendar/feast_computus.h"
 #include "rule_text.h"
+#include "sky_forms.h"
 
 namespace feston {
 
@@ -96,35 +97,6 @@ std::string MonthList(const CalendarMonths& months) {
   return list;
 }
 
-// A trailing "+N" or "-N" is the days added: `end` becomes the number of
-// words before it. False for an offset that is written wrongly.
-bool TakeOffset(const std::vector<std::string>& words, std::size_t* end, std::int16_t* offset) {
-  *end = words.size();
-  *offset = 0;
-  if (words.empty()) {
-    return true;
-  }
-  const std::string& last = words.back();
-  if (last.front() != '+' && last.front() != '-') {
-    return true;
-  }
-  if (!ParseOffset(last, offset)) {
-    return false;
-  }
-  *end = words.size() - 1;
-  return true;
-}
-
-std::string Date(int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d", month, day);
-  return text;
-}
-
-std::string WithOffset(const std::string& when, int offset) {
-  return offset == 0 ? when : when + " " + Signed(offset);
-}
-
 // "M/D/YYYY", the year in full.
 bool ParseDateWithYear(std::string_view word, HolidayRecord* record) {
   const std::size_t slash = word.rfind('/');
@@ -205,7 +177,7 @@ std::string FormatWeekdayNear(const HolidayRecord& record) {
   }
   return WithOffset(Capitalised(WeekdayName(weekday)) +
                         (record.weekday_offset > 0 ? " on or after " : " on or before ") +
-                        Date(record.month, record.day_or_weekday),
+                        DateText(record.month, record.day_or_weekday),
                     record.offset_or_week);
 }
 
@@ -283,7 +255,8 @@ std::string FormatJulian(const HolidayRecord& record) {
       record.day_or_weekday > DaysInAnyYear(record.month)) {
     return "";
   }
-  return WithOffset("Julian " + Date(record.month, record.day_or_weekday), record.offset_or_week);
+  return WithOffset("Julian " + DateText(record.month, record.day_or_weekday),
+                    record.offset_or_week);
 }
 
 FormMatch ParseOneYear(const std::vector<std::string>& words, HolidayRecord* record,
@@ -312,7 +285,7 @@ std::string FormatOneYear(const HolidayRecord& record) {
       (record.month == 2 && record.day_or_weekday == 29 && !IsGregorianLeapYear(year))) {
     return "";
   }
-  return WithOffset(Date(record.month, record.day_or_weekday) + "/" + std::to_string(year),
+  return WithOffset(DateText(record.month, record.day_or_weekday) + "/" + std::to_string(year),
                     record.offset_or_week);
 }
 
@@ -359,7 +332,7 @@ std::string FormatSubstitute(const HolidayRecord& record) {
       record.day_or_weekday > DaysInAnyYear(record.month) || code < 1 || code > kSubstituteCodes) {
     return "";
   }
-  return Date(record.month, record.day_or_weekday) + " substitute " +
+  return DateText(record.month, record.day_or_weekday) + " substitute " +
          std::string(kSubstitutePhrases[code]);
 }
 
@@ -391,6 +364,10 @@ constexpr WorldForm kWorldForms[] = {
     {RuleOneYearDate, kAllWords, ParseOneYear, FormatOneYear, "5/15/2027"},
     {RuleSubstituteDay, kWordMonth | kWordDay | kWordWeekdayOffset, ParseSubstitute,
      FormatSubstitute, "12/25 substitute Sunday to Monday"},
+    {RuleLunisolarDate, kAllWords, ParseLunisolar, FormatLunisolar, "Chinese 1/1, Korean 1/1 -1"},
+    {RuleSolarTermDate, kWordMonth | kWordOffset | kWordWeekdayOffset, ParseSolarTerm,
+     FormatSolarTerm, "solar term 5, Japanese March equinox"},
+    {RulePersianDate, kDateWords, ParsePersian, FormatPersian, "Persian 1/1"},
 };
 
 const WorldForm* FormOf(int rule_type) {
@@ -403,6 +380,33 @@ const WorldForm* FormOf(int rule_type) {
 }
 
 }  // namespace
+
+bool TakeOffset(const std::vector<std::string>& words, std::size_t* end, std::int16_t* offset) {
+  *end = words.size();
+  *offset = 0;
+  if (words.empty()) {
+    return true;
+  }
+  const std::string& last = words.back();
+  if (last.front() != '+' && last.front() != '-') {
+    return true;
+  }
+  if (!ParseOffset(last, offset)) {
+    return false;
+  }
+  *end = words.size() - 1;
+  return true;
+}
+
+std::string DateText(int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d", month, day);
+  return text;
+}
+
+std::string WithOffset(const std::string& when, int offset) {
+  return offset == 0 ? when : when + " " + Signed(offset);
+}
 
 FormMatch ParseWorldWhen(const std::vector<std::string>& words, RuleLine* rule,
                          std::string* error) {

@@ -29,6 +29,16 @@ std::string WorldWhen(const HolidayRecord& record);
 /// Whether the form of `rule_type` sets `word` (else a flag may set it).
 bool WorldFormSets(int rule_type, RuleWord word);
 
+/// A trailing "+N" or "-N" is the days added: `end` becomes the number of
+/// words before it. False for an offset that is written wrongly.
+bool TakeOffset(const std::vector<std::string>& words, std::size_t* end, std::int16_t* offset);
+
+/// "MM/DD", two digits each.
+std::string DateText(int month, int day);
+
+/// `when` with " +N" or " -N" after it, or alone for no days added.
+std::string WithOffset(const std::string& when, int offset);
+
 /// The forms, one example each, for error messages.
 std::string_view WorldFormExamples();
 

@@ -356,5 +356,27 @@ TEST_F(CheckDatabaseTest, WordsOutOfRangeOfTheLaterRuleTypes) {
   EXPECT_TRUE(Has(Errors(findings), 7, "MISSING.ANS"));
 }
 
+TEST_F(CheckDatabaseTest, WordsOutOfRangeOfTheSkyRuleTypes) {
+  const std::vector<Finding> findings =
+      Check({MakeRecord("Welcome", "WELCOME.ANS", 0), MakeRecord("Lunar", "WELCOME.ANS", 12, 13, 1),
+             MakeRecord("Leap", "WELCOME.ANS", 12, 106, 31),
+             MakeRecord("Calendar", "WELCOME.ANS", 12, 1, 1, 0, 3),
+             MakeRecord("Term", "WELCOME.ANS", 13, 25, 0),
+             MakeRecord("Persian", "WELCOME.ANS", 14, 13, 1),
+             MakeRecord("Nowruz", "WELCOME.ANS", 14, 1, 1)});
+  std::vector<std::string> warnings;
+  for (const Finding& finding : findings) {
+    if (!finding.error) {
+      warnings.push_back(std::to_string(finding.record) + ": " + finding.message);
+    }
+  }
+  EXPECT_TRUE(Has(warnings, 2, "never dated: month 13 is no lunar month"));
+  EXPECT_TRUE(Has(warnings, 3, "day 31"));
+  EXPECT_TRUE(Has(warnings, 4, "calendar 3"));
+  EXPECT_TRUE(Has(warnings, 5, "solar term 25"));
+  EXPECT_TRUE(Has(warnings, 6, "month 13 is no Persian month"));
+  EXPECT_FALSE(Has(warnings, 7, "never dated"));
+}
+
 }  // namespace
 }  // namespace feston
