@@ -2,8 +2,9 @@
 // (up to the first newline) and then the bytes of an archive. Any archive
 // is read without an escaping failure or a sanitizer report; a member comes
 // out whole or not at all, never larger than the limit, and the reader
-// agrees with itself: a member it unpacks is one it finds, and the same
-// input gives the same result twice.
+// agrees with itself: a member it unpacks is one it finds among the members
+// its directory lists, and the same input gives the same result twice.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,17 @@ void CheckArchive(std::string_view member, std::string_view archive) {
     FUZZ_CHECK(names.size() == 1 && names[0] == "SRC\\A.ZIP");
     FUZZ_CHECK((first.problem == ZipProblem::kNoMember || first.problem == ZipProblem::kNotAZip) ==
                !holds);
+  }
+  // Find's answer is one of the members the directory lists.
+  ZipReader reader;
+  if (reader.Open(files, "SRC\\A.ZIP").ok()) {
+    const std::vector<ZipReader::Index> members = reader.Members();
+    const ZipReader::Index found = reader.Find(member);
+    FUZZ_CHECK(found == ZipReader::kNotFound ||
+               std::find(members.begin(), members.end(), found) != members.end());
+    FUZZ_CHECK((found != ZipReader::kNotFound) == holds);
+  } else {
+    FUZZ_CHECK(!holds);
   }
   const std::string content = first.ok() ? files.Content("OUT\\T.ANS") : "";
   const ZipStatus second = UnpackMember(files, "SRC\\A.ZIP", member, "OUT\\T.ANS", kFuzzLimit);
