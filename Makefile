@@ -60,8 +60,9 @@ install: configure
 
 # The Debian package $(DEB_BUILD)/feston_VERSION_ARCH.deb, built for /usr.
 deb: deps
-	@test -f $(DEB_BUILD)/CMakeCache.txt || cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DFESTON_SYSTEMD_UNIT_DIR=/lib/systemd/system -DBUILD_TESTING=OFF
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DFESTON_SYSTEMD_UNIT_DIR=/lib/systemd/system -DBUILD_TESTING=OFF \
+	  -DFESTON_STATIC_ZLIB=OFF
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	scripts/make-deb.sh $(DEB_BUILD)
 

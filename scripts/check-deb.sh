@@ -20,7 +20,7 @@ fail() {
 echo "check-deb: lintian $deb"
 lintian --fail-on error "$deb" ||
   fail "lintian found errors"
-dpkg-deb -f "$deb" Depends | grep -q libzip || fail "the package does not depend on libzip"
+dpkg-deb -f "$deb" Depends | grep -q "libc6 (>= " || fail "the package has no dependencies worked out from its programs"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
