@@ -24,7 +24,8 @@ RECORD_SIZE = 56
 # same value in ASAN_OPTIONS and UBSAN_OPTIONS); neither program uses it.
 SANITIZER_EXIT = 86
 # What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer print.
-# The program itself never writes to standard error.
+# The program itself writes to standard error only to refuse an option and
+# to say why it waits for, or gives up on, the board's lock.
 SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer",
                      b"AddressSanitizer:DEADLYSIGNAL", b"runtime error:",
                      b"SUMMARY: AddressSanitizer", b"SUMMARY: UndefinedBehaviorSanitizer")
@@ -320,8 +321,8 @@ class Terminal:
         full_env["LC_ALL"] = "C.UTF-8"
         if env:
             full_env.update(env)
-        # The program writes nothing to standard error; a sanitizer report
-        # goes there, and so to a file that wait_for looks at.
+        # Standard error goes to a file that wait_for looks at, for a sanitizer
+        # report (the program writes there only about options and the lock).
         handle, self.err_path = tempfile.mkstemp(prefix="feston-stderr-")
         os.close(handle)
         inner = " ".join([dated_shell(date, [FESTON_BIN] + list(args)), "2>'%s'" % self.err_path])
