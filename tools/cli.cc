@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/failure.h"
+#include "base/failure_table.h"
 #include "base/text.h"
 #include "cp437_text.h"
 #include "database_check.h"
@@ -103,27 +104,12 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 std::string FailureText(int code) {
-  struct Cause {
-    int code;
-    const char* text;
-  };
-  static const Cause kCauses[] = {
-      {5, "a holiday rule with a month below 1, or ten or more holidays on one day"},
-      {53, "a file is missing"},
-      {61, "the disk is full"},
-      {62, "FESTON.INI has fewer than 13 lines"},
-      {64, "a screen file name is not a plain file name"},
-      {70, "a file is locked or on a write-protected disk"},
-      {75, "a file is read-only, or a directory stands where a file should"},
-      {76, "a directory in SOURCEPATH= or TARGETPATH= does not exist"},
-  };
-  if (const char* message = FailureMessage(code)) {
-    return message;
+  const FailureInfo* info = FindFailure(code);
+  if (info != nullptr && info->message != nullptr) {
+    return info->message;
   }
-  for (const Cause& cause : kCauses) {
-    if (cause.code == code) {
-      return cause.text;
-    }
+  if (info != nullptr && info->finding != nullptr) {
+    return info->finding;
   }
   return "see the failure codes in feston(1)";
 }

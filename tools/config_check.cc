@@ -243,8 +243,10 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
   } else {
     summary.error = read_failure == ErrInputPastEnd;
     summary.message += ": feston reads 13, so ";
-    summary.message += summary.error ? "every run ends with code 62 before it changes anything"
-                                     : "the settings of the missing lines are empty";
+    summary.message += summary.error
+                           ? "every run ends with code " + std::to_string(ErrInputPastEnd) +
+                                 " before it changes anything"
+                           : "the settings of the missing lines are empty";
     summary.message += "; add lines up to 13 (a remark such as `;` will do)";
     out.push_back(summary);
   }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/failure.h"
+#include "base/failure_codes.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/world_rules.h"
@@ -22,6 +23,11 @@
 namespace feston {
 
 namespace {
+
+// How a finding names the code a run would end with, from the one table of codes.
+std::string Code(int code) {
+  return "code " + std::to_string(code);
+}
 
 std::string CutAtNul(std::string_view field) {
   return std::string(field.substr(0, std::min(field.size(), field.find('\0'))));
@@ -81,7 +87,7 @@ class Board {
         file->Close();
       }
       if (empty) {
-        archive_problem_ = "is missing or empty: every run ends with code 248";
+        archive_problem_ = "is missing or empty: every run ends with " + Code(ErrArchiveMissing);
       } else if (!archive_.Open(files, path).ok()) {
         archive_problem_ = "is not a zip archive: no screen can be unpacked from it";
       } else {
@@ -110,7 +116,8 @@ class Board {
           return "";
         }
         if (!InArchive(name)) {
-          return "is empty in " + source + ", which counts as missing: its day ends with code 253";
+          return "is empty in " + source + ", which counts as missing: its day ends with " +
+                 Code(ErrSourceMissing);
         }
         return "";
       }
@@ -122,7 +129,7 @@ class Board {
     }
     std::string where = "is neither in " + source;
     where += settings_.archive_name.empty() ? "" : " nor in " + settings_.archive_name;
-    return where + ": its day ends with code 253";
+    return where + ": its day ends with " + Code(ErrSourceMissing);
   }
 
   // Whether `bytes` are those of one of the screens `names` in SOURCEPATH,
@@ -337,8 +344,8 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
       out->push_back({true, 0,
                       std::to_string(records.size()) + " holidays are on for " + when +
                           " (records " + RecordList(records) +
-                          "): the screen shows nine, so that day's run ends with code 5 "
-                          "before anything is installed"});
+                          "): the screen shows nine, so that day's run ends with " +
+                          Code(ErrIllegalCall) + " before anything is installed"});
     }
   }
 }
@@ -394,7 +401,8 @@ void CheckSettings(const Settings& settings, std::vector<Finding>* out) {
       out->push_back({false, 0,
                       std::string(key) + " gives the extension \"" + ext +
                           "\", which is not a point and three letters: no screen of that "
-                          "variant can be installed (code 252)"});
+                          "variant can be installed (" +
+                          Code(ErrNothingCopied) + ")"});
     }
   }
   if (settings.sequence != 0 && settings.sequence != 1 && settings.sequence != 2) {
@@ -423,7 +431,7 @@ std::string NameProblem(std::string_view field) {
     return "has no screen file name";
   }
   if (name == "." || name == "..") {
-    return "\"" + name + "\" is not a file name: the run ends with code 64";
+    return "\"" + name + "\" is not a file name: the run ends with " + Code(ErrBadFileName);
   }
   for (const char ch : name) {
     const auto byte = static_cast<unsigned char>(ch);
@@ -431,7 +439,8 @@ std::string NameProblem(std::string_view field) {
         ch == '?') {
       return "\"" + FormatText(name) +
              "\" is not a plain file name (no /, \\, :, *, ? or control characters): the run "
-             "ends with code 64";
+             "ends with " +
+             Code(ErrBadFileName);
     }
   }
   return "";
@@ -440,7 +449,8 @@ std::string NameProblem(std::string_view field) {
 std::vector<Finding> CheckDatabaseFile(std::string_view bytes) {
   std::vector<Finding> out;
   if (bytes.empty()) {
-    out.push_back({true, 0, "the database is empty: every run ends with code 254"});
+    out.push_back(
+        {true, 0, "the database is empty: every run ends with " + Code(ErrDatabaseMissing)});
   } else {
     CheckFile(bytes, &out);
   }
@@ -505,7 +515,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     if (type == RuleWeekdayInMonth && record.month < 1) {
       out.push_back({true, position,
                      "is a weekday rule with month " + std::to_string(record.month) +
-                         ": every run ends with code 5 while dating it"});
+                         ": every run ends with " + Code(ErrIllegalCall) + " while dating it"});
       shown = false;
     } else if ((type == RuleWeekdayInMonth || type == RuleFixedDate) &&
                (record.month < 1 || record.month > 12)) {
@@ -556,7 +566,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
       out.push_back({true, position,
                      "screen file \"" + name + "\" ends neither in the ANSI= extension " +
                          settings->ansi_ext + " nor in the ASCII= extension " +
-                         settings->ascii_ext + ": its day ends with code 252"});
+                         settings->ascii_ext + ": its day ends with " + Code(ErrNothingCopied)});
     }
     if (board) {
       const std::string missing = board->Missing(name);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "base/failure.h"
-#include "base/failure_codes.h"
+#include "base/failure_table.h"
 #include "base/text.h"
 #include "platform/file_copy.h"
 #include "platform/member_extract.h"
@@ -17,23 +17,11 @@ namespace {
 
 // What the interpreter says for a failure of the file layer.
 std::string FailureWords(int code) {
-  switch (code) {
-    case ErrFileNotFound:
-      return "File not found";
-    case ErrPathNotFound:
-      return "Path not found";
-    case ErrAccessDenied:
-    case ErrWriteProtected:
-      return "Access denied";
-    case ErrDiskFull:
-      return "Insufficient disk space";
-    case ErrBadFileName:
-      return "Invalid file name";
-    case ErrBadDrive:
-      return "Invalid drive";
-    default:
-      return "Error " + std::to_string(code) + " in command";
+  const FailureInfo* info = FindFailure(code);
+  if (info != nullptr && info->shell_words != nullptr) {
+    return info->shell_words;
   }
+  return "Error " + std::to_string(code) + " in command";
 }
 
 // The rest of a command line after its first word, as one name: leading
