@@ -42,10 +42,14 @@ ScreenModel::ScreenModel() {
   Clear();
 }
 
-ScreenRow ScreenModel::BlankRow() const {
-  ScreenRow row;
-  row.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-  return row;
+const ScreenRow& ScreenModel::BlankRow() {
+  // Made again only when the colours changed: a listing scrolls in a blank
+  // row a thousand times, nearly always in the same colours.
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  if (blank_row_[0] != blank) {
+    blank_row_.fill(blank);
+  }
+  return blank_row_;
 }
 
 void ScreenModel::Clear() {

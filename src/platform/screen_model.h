@@ -80,7 +80,8 @@ class ScreenModel {
   void PutRun(const char* text, int count);
   void NewLine();
   void Advance();
-  ScreenRow BlankRow() const;
+  // A row of spaces in the current colours.
+  const ScreenRow& BlankRow();
   /// Where screen row `row` (1-25) is kept in cells_.
   std::size_t Slot(int row) const {
     return static_cast<std::size_t>((top_ + row - 1) % kScreenRows);
@@ -100,6 +101,7 @@ class ScreenModel {
   bool just_wrapped_ = false;
   std::deque<ScreenRow> scrolled_off_;
   long scroll_count_ = 0;
+  ScreenRow blank_row_{};  // kept by BlankRow
 };
 
 /// A console whose truth is a ScreenModel. Subclasses show the model and
