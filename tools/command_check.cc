@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/file_name.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
@@ -39,7 +40,7 @@ namespace {
 // no rule file has. A file named *.DAT is a database whatever it holds, so
 // that a short or damaged one is reported as such.
 bool IsRuleFile(const std::string& path, const std::string& bytes) {
-  if (path.size() >= 4 && UpperCase(path.substr(path.size() - 4)) == ".DAT") {
+  if (NameExtension(path) == ".DAT") {
     return false;
   }
   for (const char ch : bytes) {

@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
+#include "base/file_name.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/world_rules.h"
@@ -27,15 +28,6 @@ namespace {
 // How a finding names the code a run would end with, from the one table of codes.
 std::string Code(int code) {
   return "code " + std::to_string(code);
-}
-
-std::string CutAtNul(std::string_view field) {
-  return std::string(field.substr(0, std::min(field.size(), field.find('\0'))));
-}
-
-// The name the program works with: up to the first NUL, trailing spaces off.
-std::string PlainName(std::string_view field) {
-  return TrimTrailingSpaces(CutAtNul(field));
 }
 
 std::string Date(int year, int month, int day) {
@@ -426,24 +418,20 @@ int GregorianDaysInMonth(int year, int month) {
 }
 
 std::string NameProblem(std::string_view field) {
-  const std::string name = PlainName(field);
+  const std::string name = FieldName(field);
   if (name.empty()) {
     return "has no screen file name";
+  }
+  if (IsPlainFileName(name)) {
+    return "";
   }
   if (name == "." || name == "..") {
     return "\"" + name + "\" is not a file name: the run ends with " + Code(ErrBadFileName);
   }
-  for (const char ch : name) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F || ch == '/' || ch == '\\' || ch == ':' || ch == '*' ||
-        ch == '?') {
-      return "\"" + FormatText(name) +
-             "\" is not a plain file name (no /, \\, :, *, ? or control characters): the run "
-             "ends with " +
-             Code(ErrBadFileName);
-    }
-  }
-  return "";
+  return "\"" + FormatText(name) +
+         "\" is not a plain file name (no /, \\, :, *, ? or control characters): the run "
+         "ends with " +
+         Code(ErrBadFileName);
 }
 
 std::vector<Finding> CheckDatabaseFile(std::string_view bytes) {
@@ -488,7 +476,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     const HolidayRecord& record = records[static_cast<std::size_t>(position - 1)];
     const bool dated = position <= evaluated;
     if (NameProblem(record.screen_file).empty()) {
-      screens.insert(PlainName(record.screen_file));
+      screens.insert(FieldName(record.screen_file));
     }
     const int type = dated ? record.rule_type : 0;
     bool shown = false;  // a day can put this screen up
@@ -559,9 +547,8 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     if (!installed || settings == nullptr) {
       continue;
     }
-    const std::string name = PlainName(record.screen_file);
-    std::string extension =
-        UpperCase(name.substr(name.size() - std::min<std::size_t>(4, name.size())));
+    const std::string name = FieldName(record.screen_file);
+    const std::string extension = NameExtension(name);
     if (extension != settings->ascii_ext && extension != settings->ansi_ext) {
       out.push_back({true, position,
                      "screen file \"" + name + "\" ends neither in the ANSI= extension " +

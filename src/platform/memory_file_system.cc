@@ -7,6 +7,7 @@
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
+#include "base/file_name.h"
 #include "base/text.h"
 
 namespace feston {
@@ -65,15 +66,10 @@ std::string ReadAll(File& file) {
   }
 }
 
-// A new file is spelled as named, without what the name ends at.
-std::string Spelling(std::string_view name) {
-  return TrimTrailingSpaces(name.substr(0, name.find('\0')));
-}
-
 // What a failure about `name` says, as the real file system says it: the
 // name with "/" and without trailing blanks, then the cause.
 std::string About(std::string_view name, const char* cause) {
-  std::string shown = Spelling(name);
+  std::string shown = FieldName(name);
   std::replace(shown.begin(), shown.end(), '\\', '/');
   return shown + cause;
 }
@@ -81,7 +77,7 @@ std::string About(std::string_view name, const char* cause) {
 }  // namespace
 
 std::string MemoryFileSystem::Key(std::string_view name) {
-  std::string key = UpperCase(Spelling(name));
+  std::string key = UpperCase(FieldName(name));
   std::replace(key.begin(), key.end(), '/', '\\');
   while (key.substr(0, 2) == ".\\") {
     key.erase(0, 2);
@@ -179,7 +175,7 @@ std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mod
       Raise(ErrFileNotFound, About(name, ": no such file"));
     }
     Entry& created = entries_[key];
-    created.spelled = Spelling(name);
+    created.spelled = FieldName(name);
     created.bytes = std::make_shared<std::string>();
     created.read_only = false;
     entry = &created;
@@ -199,7 +195,7 @@ std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mod
 
 std::unique_ptr<File> MemoryFileSystem::CreateTemporary(std::string_view beside,
                                                         std::string* temp_name) {
-  const std::string spelled = Spelling(beside);
+  const std::string spelled = FieldName(beside);
   const std::size_t cut = spelled.find_last_of("\\/");
   const std::string directory = cut == std::string::npos ? "" : spelled.substr(0, cut + 1);
   *temp_name = directory + "FESTON~" + std::to_string(++temp_serial_) + ".TMP";
@@ -256,7 +252,7 @@ void MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
   const std::string key = Key(to);
   if (target == nullptr) {
     Entry& created = entries_[key];
-    created.spelled = Spelling(to);
+    created.spelled = FieldName(to);
     target = &created;
   }
   target->bytes = std::move(bytes);

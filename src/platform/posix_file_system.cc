@@ -20,6 +20,7 @@
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
+#include "base/file_name.h"
 #include "base/text.h"
 
 namespace feston {
@@ -133,14 +134,9 @@ std::string ShownDirectory(const HostName& host) {
 
 // Fills `host` for `name`; returns 0, or the failure code of a malformed
 // name or a drive that is not there.
-int ResolveName(std::string_view name, HostName* host) {
-  const std::size_t nul = name.find('\0');
-  if (nul != std::string_view::npos) {
-    name = name.substr(0, nul);
-  }
-  while (!name.empty() && name.back() == ' ') {
-    name.remove_suffix(1);
-  }
+int ResolveName(std::string_view field, HostName* host) {
+  const std::string cut = FieldName(field);
+  std::string_view name = cut;
   host->shown = std::string(name);
   std::replace(host->shown.begin(), host->shown.end(), '\\', '/');
   if (name.empty()) {

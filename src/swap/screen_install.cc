@@ -11,6 +11,7 @@
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
+#include "base/file_name.h"
 #include "base/text.h"
 #include "platform/file_copy.h"
 #include "platform/file_probe.h"
@@ -20,29 +21,6 @@
 namespace feston {
 
 namespace {
-
-// A screen file field as a file name: it ends at its first NUL, and the
-// spaces that fill it to 12 characters are not part of it.
-std::string FieldName(std::string_view field) {
-  return TrimTrailingSpaces(field.substr(0, field.find('\0')));
-}
-
-// Whether `name` can only mean a file in the directory it is put after.
-// The database is prepared elsewhere, and a name such as "..\X" or "C:X"
-// would make the run probe, unpack, copy or delete outside it.
-bool IsPlainFileName(std::string_view name) {
-  if (name == "." || name == "..") {
-    return false;
-  }
-  for (char ch : name) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F || ch == '/' || ch == '\\' || ch == ':' || ch == '*' ||
-        ch == '?') {
-      return false;
-    }
-  }
-  return true;
-}
 
 // A name from the database as a line on standard error can show it: control
 // characters and bytes past ASCII as \xNN, so that none reaches the terminal.
@@ -188,8 +166,7 @@ void InstallScreens(RunState& run, Platform& os) {
       Raise(ErrSourceMissing);
     }
     const std::string name = FieldName(field);
-    const std::string extension =
-        UpperCase(name.substr(name.size() - std::min<std::size_t>(4, name.size())));
+    const std::string extension = NameExtension(name);
     const std::string base = target + settings.target_names[h];
     NewTarget& made = new_targets[static_cast<std::size_t>(h)];
     // The ASCII test comes first, so equal extension settings install ASCII.
