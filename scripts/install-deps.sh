@@ -4,7 +4,7 @@
 set -eu
 
 packages="g++ cmake make pkg-config zlib1g-dev libgtest-dev libgmock-dev \
-python3 python3-holidays python3-convertdate python3-dateutil faketime tmux zip unzip strace util-linux clang-tidy-14 clang-format \
+python3 python3-holidays python3-convertdate python3-dateutil python3-lunardate python3-ephem faketime tmux zip unzip strace util-linux clang-tidy-14 clang-format \
 python3-icalendar python3-pil chromium fonts-dejavu-core \
 dpkg-dev lintian systemd man-db"
 

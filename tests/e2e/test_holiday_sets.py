@@ -10,6 +10,17 @@ country, or leaves out a calendar (the Islamic holidays need a converter
 that Debian does not package), the moveable dates are taken from
 python3-dateutil (Easter) and python3-convertdate (the arithmetical Islamic
 calendar) and the fixed ones from the country's holiday law.
+
+The sets of East Asia and Iran (SKY_LAW below) are dated by the sky. The
+catalogue has only HK, SG and JP of them; for the others the reference is
+computed here from other Debian packages, none of which shares code with
+feston: python3-lunardate (a published table of the Chinese calendar) for
+the lunisolar dates, python3-ephem (the sun's apparent longitude) for the
+solar terms, python3-convertdate for the Persian and arithmetical Islamic
+dates, and the fixed ones from each country's holiday law with the years
+it has held them. The Korean and Vietnamese calendars are compared with the
+Chinese table: where they begin a month on another day (they reckon by
+Seoul's and Hanoi's time) KNOWN names the years.
 """
 
 import collections
@@ -33,9 +44,13 @@ SETS_BUILT = os.path.join(FESTON_BUILD, "holidays")
 YEARS = range(2000, 2061)
 
 try:
+    import math
+
+    import ephem
     import holidays
-    from convertdate import islamic
+    from convertdate import islamic, persian
     from dateutil import easter
+    from lunardate import LunarDate
 except ImportError:  # the e2e tests run with /usr/bin/python3
     holidays = None
 
@@ -127,6 +142,8 @@ def reference(code):
         for rule, name in LATER.get(code, []):
             for date in rule(year):
                 dates.setdefault(date, name)
+    if code in SKY_LAW:
+        return sky_reference(code)
     if code in LAW_FIXED:
         return {d: n for d, n in dates.items() if d.year in YEARS}
     name, kwargs = REFERENCE_CLASS.get(code, (code, {}))
@@ -135,7 +152,197 @@ def reference(code):
         catalogue = getattr(holidays, name)(years=list(YEARS), **kwargs)
         for date, text in catalogue.items():
             dates.setdefault(date, text)
+    if code == "SG":
+        for year in YEARS:
+            for month, day, name in SG_ISLAMIC:
+                if not any(d.year == year and n.startswith(name) for d, n in catalogue.items()):
+                    for date in islamic_dates(year, month, day):
+                        dates.setdefault(date, name)
     return {d: n for d, n in dates.items() if d.year in YEARS}
+
+
+# ---------------------------------------------------------------------------
+# The sets dated by the sky: (kind, what, name, first year, last year).
+# kind "fixed" (month, day); "lunar" (month, day, days added) of the
+# Chinese table; "term" (longitude in degrees, hours east of UTC);
+# "persian" (month, day); "islamic" (month, day); "weekday" (month, n,
+# Monday = 0): the n-th weekday of the month; "substitute" (month, day):
+# the Monday for a Saturday or Sunday.
+# ---------------------------------------------------------------------------
+
+ALWAYS = (0, 9999)
+SKY_LAW = {
+    "CN": [("fixed", (1, 1), "New Year's Day") + ALWAYS,
+           ("lunar", (1, 1, -1), "Spring Festival Eve", 2008, 2013),
+           ("lunar", (1, 1, -1), "Spring Festival Eve", 2025, 9999),
+           ("lunar", (1, 1, 0), "Spring Festival") + ALWAYS,
+           ("lunar", (1, 2, 0), "Spring Festival (2nd day)") + ALWAYS,
+           ("lunar", (1, 3, 0), "Spring Festival (3rd day)", 0, 2007),
+           ("lunar", (1, 3, 0), "Spring Festival (3rd day)", 2014, 9999),
+           ("term", (15, 8), "Qingming Festival", 2008, 9999),
+           ("fixed", (5, 1), "Labour Day") + ALWAYS,
+           ("fixed", (5, 2), "Labour Day (2nd day)", 0, 2007),
+           ("fixed", (5, 2), "Labour Day (2nd day)", 2025, 9999),
+           ("fixed", (5, 3), "Labour Day (3rd day)", 0, 2007),
+           ("lunar", (5, 5, 0), "Dragon Boat Festival", 2008, 9999),
+           ("lunar", (8, 15, 0), "Mid-Autumn Festival", 2008, 9999),
+           ("fixed", (10, 1), "National Day") + ALWAYS,
+           ("fixed", (10, 2), "National Day (2nd day)") + ALWAYS,
+           ("fixed", (10, 3), "National Day (3rd day)") + ALWAYS],
+    "TW": [("fixed", (1, 1), "Founding Day") + ALWAYS,
+           ("lunar", (1, 1, -1), "Lunar New Year's Eve") + ALWAYS,
+           ("lunar", (1, 1, 0), "Spring Festival") + ALWAYS,
+           ("lunar", (1, 2, 0), "Spring Festival (2nd day)") + ALWAYS,
+           ("lunar", (1, 3, 0), "Spring Festival (3rd day)") + ALWAYS,
+           ("fixed", (2, 28), "Peace Memorial Day") + ALWAYS,
+           ("fixed", (4, 4), "Children's Day", 2011, 9999),
+           ("term", (15, 8), "Tomb Sweeping Day") + ALWAYS,
+           ("fixed", (5, 1), "Labour Day") + ALWAYS,
+           ("lunar", (5, 5, 0), "Dragon Boat Festival") + ALWAYS,
+           ("lunar", (8, 15, 0), "Mid-Autumn Festival") + ALWAYS,
+           ("fixed", (9, 28), "Confucius' Birthday", 2025, 9999),
+           ("fixed", (10, 10), "National Day") + ALWAYS,
+           ("fixed", (10, 25), "Retrocession Day", 2025, 9999),
+           ("fixed", (12, 25), "Constitution Day", 2025, 9999)],
+    "KR": [("fixed", (1, 1), "New Year's Day") + ALWAYS,
+           ("lunar", (1, 1, -1), "Seollal (eve)") + ALWAYS,
+           ("lunar", (1, 1, 0), "Seollal") + ALWAYS,
+           ("lunar", (1, 2, 0), "Seollal (day after)") + ALWAYS,
+           ("fixed", (3, 1), "Independence Movement Day") + ALWAYS,
+           ("substitute", (3, 1), "Independence Mvt (subst.)", 2021, 9999),
+           ("fixed", (5, 5), "Children's Day") + ALWAYS,
+           ("substitute", (5, 5), "Children's Day (subst.)", 2014, 9999),
+           ("lunar", (4, 8, 0), "Buddha's Birthday") + ALWAYS,
+           ("fixed", (6, 6), "Memorial Day") + ALWAYS,
+           ("fixed", (8, 15), "Liberation Day") + ALWAYS,
+           ("substitute", (8, 15), "Liberation Day (subst.)", 2021, 9999),
+           ("lunar", (8, 14, 0), "Chuseok (eve)") + ALWAYS,
+           ("lunar", (8, 15, 0), "Chuseok") + ALWAYS,
+           ("lunar", (8, 16, 0), "Chuseok (day after)") + ALWAYS,
+           ("fixed", (10, 3), "National Foundation Day") + ALWAYS,
+           ("substitute", (10, 3), "Foundation Day (subst.)", 2021, 9999),
+           ("fixed", (10, 9), "Hangul Day", 2013, 9999),
+           ("substitute", (10, 9), "Hangul Day (subst.)", 2021, 9999),
+           ("fixed", (12, 25), "Christmas Day") + ALWAYS,
+           ("substitute", (12, 25), "Christmas (substitute)", 2023, 9999)],
+    "VN": [("fixed", (1, 1), "New Year's Day") + ALWAYS,
+           ("lunar", (1, 1, -1), "Tet (New Year's Eve)") + ALWAYS,
+           ("lunar", (1, 1, 0), "Tet") + ALWAYS,
+           ("lunar", (1, 2, 0), "Tet (2nd day)") + ALWAYS,
+           ("lunar", (1, 3, 0), "Tet (3rd day)") + ALWAYS,
+           ("lunar", (3, 10, 0), "Hung Kings Commemoration", 2007, 9999),
+           ("fixed", (4, 30), "Reunification Day") + ALWAYS,
+           ("fixed", (5, 1), "International Labour Day") + ALWAYS,
+           ("fixed", (9, 2), "National Day") + ALWAYS],
+    "MY": [("lunar", (1, 1, 0), "Chinese New Year") + ALWAYS,
+           ("lunar", (1, 2, 0), "Chinese New Year (2nd day)") + ALWAYS,
+           ("fixed", (5, 1), "Labour Day") + ALWAYS,
+           ("lunar", (4, 15, 0), "Wesak Day") + ALWAYS,
+           ("weekday", (6, 1, 0), "Agong's Birthday") + ALWAYS,
+           ("fixed", (8, 31), "National Day") + ALWAYS,
+           ("fixed", (9, 16), "Malaysia Day", 2010, 9999),
+           ("islamic", (10, 1), "Hari Raya Aidilfitri") + ALWAYS,
+           ("islamic", (10, 2), "Hari Raya Aidilfitri (2nd)") + ALWAYS,
+           ("islamic", (12, 10), "Hari Raya Haji") + ALWAYS,
+           ("islamic", (1, 1), "Awal Muharram") + ALWAYS,
+           ("islamic", (3, 12), "Prophet's Birthday") + ALWAYS,
+           ("fixed", (12, 25), "Christmas Day") + ALWAYS],
+    "IR": [("persian", (1, d), "Nowruz") + ALWAYS for d in (1, 2, 3, 4)] + [
+           ("persian", (1, 12), "Islamic Republic Day") + ALWAYS,
+           ("persian", (1, 13), "Nature Day") + ALWAYS,
+           ("persian", (3, 14), "Death of Imam Khomeini") + ALWAYS,
+           ("persian", (3, 15), "Revolt of Khordad 15") + ALWAYS,
+           ("persian", (11, 22), "Revolution Day") + ALWAYS,
+           ("persian", (12, 29), "Oil Nationalization Day") + ALWAYS] + [
+           ("islamic", (month, day), name) + ALWAYS for month, day, name in (
+               (1, 9, "Tasua"), (1, 10, "Ashura"), (2, 20, "Arbaeen"),
+               (2, 28, "Death of the Prophet"), (2, 29, "Martyrdom of Imam Reza"),
+               (3, 8, "Martyrdom of Imam Hasan Askari"), (3, 17, "Birthday of the Prophet"),
+               (6, 3, "Martyrdom of Fatima"), (7, 13, "Birthday of Imam Ali"),
+               (7, 27, "Mab'ath"), (8, 15, "Birthday of the Mahdi"),
+               (9, 21, "Martyrdom of Imam Ali"), (10, 1, "Eid al-Fitr"),
+               (10, 2, "Eid al-Fitr (2nd day)"), (10, 25, "Martyrdom of Imam Sadiq"),
+               (12, 10, "Eid al-Adha"), (12, 18, "Eid al-Ghadir"))],
+}
+
+# IR and MY date their Islamic holidays by sighting, a day or two from the
+# arithmetical calendar in many years; no Debian package gives the days
+# observed, so the reference is the arithmetical calendar, as the sets are,
+# and their headers name the difference.
+
+# The catalogue's Singapore has its Islamic holidays only for the years of
+# its table: the others are the arithmetical dates, as for EG.
+SG_ISLAMIC = [(10, 1, "Hari Raya Puasa"), (12, 10, "Hari Raya Haji")]
+
+
+def lunar_dates(year, month, day, offset):
+    found = []
+    for lunar_year in (year - 1, year):
+        try:
+            date = LunarDate(lunar_year, month, day).toSolarDate()
+        except ValueError:
+            continue
+        date += datetime.timedelta(days=offset)
+        if date.year == year:
+            found.append(date)
+    return found
+
+
+def sun_longitude(when):
+    sun = ephem.Sun(when)
+    place = ephem.Equatorial(sun.ra, sun.dec, epoch=when)
+    return math.degrees(ephem.Ecliptic(place, epoch=when).lon)
+
+
+def term_date(year, longitude, hours):
+    """The civil date, `hours` east of UTC, of the sun's reaching `longitude`."""
+    when = ephem.Date(datetime.datetime(year, 3, 20)
+                      + datetime.timedelta(days=(longitude % 360) * 365.2422 / 360))
+    for _ in range(60):
+        step = (longitude - sun_longitude(when) + 180) % 360 - 180
+        if abs(step) < 1e-8:
+            break
+        when = ephem.Date(when + step * 365.2422 / 360)
+    return (ephem.Date(when).datetime() + datetime.timedelta(hours=hours)).date()
+
+
+def persian_dates(year, month, day):
+    found = []
+    for persian_year in (year - 622, year - 621):
+        date = datetime.date(*persian.to_gregorian(persian_year, month, day))
+        if date.year == year:
+            found.append(date)
+    return found
+
+
+def sky_dates(kind, what, year):
+    if kind == "fixed":
+        return [datetime.date(year, *what)]
+    if kind == "lunar":
+        return lunar_dates(year, *what)
+    if kind == "term":
+        return [term_date(year, *what)]
+    if kind == "persian":
+        return persian_dates(year, *what)
+    if kind == "islamic":
+        return islamic_dates(year, *what)
+    if kind == "weekday":
+        month, n, weekday = what
+        first = datetime.date(year, month, 1)
+        return [first + datetime.timedelta(days=(weekday - first.weekday()) % 7 + 7 * (n - 1))]
+    date = datetime.date(year, *what)  # substitute
+    return [date + datetime.timedelta(days={5: 2, 6: 1}[date.weekday()])] \
+        if date.weekday() >= 5 else []
+
+
+def sky_reference(code):
+    dates = {}
+    for year in YEARS:
+        for kind, what, name, since, until in SKY_LAW[code]:
+            if since <= year <= until:
+                for date in sky_dates(kind, what, year):
+                    dates.setdefault(date, name)
+    return dates
 
 
 # ---------------------------------------------------------------------------
@@ -144,7 +351,10 @@ def reference(code):
 # date only the set has (NAME is the set's name), "ref" one only the
 # reference has (NAME is the reference's), "both" a holiday the two date
 # differently (a date on each side). The pattern must match the whole name.
+# A seventh field, where given, is the one weekday (Monday 0) the line covers.
 # ---------------------------------------------------------------------------
+
+SUNDAY = 6
 
 KNOWN = [
     # Holidays that began, moved or ended within the years compared. A set
@@ -328,6 +538,100 @@ KNOWN = [
     ("MX", "both", r"Change of Federal Executive|Transmisión del Poder Ejecutivo Federal.*",
      2024, 2060,
      "1 October since the reform of 2014; the reference keeps 1 December"),
+    # The sets dated by the sky. Holidays that began, moved or ended.
+    ("CN", "set", r"Spring Festival Eve", 2000, 2007, "a holiday only 2008-2013 and since 2025"),
+    ("CN", "set", r"Spring Festival Eve", 2014, 2024, "a holiday only 2008-2013 and since 2025"),
+    ("CN", "set", r"Spring Festival \(3rd day\)", 2008, 2013,
+     "not a holiday 2008-2013, when the eve was (Decree No. 513)"),
+    ("CN", "set", r"Qingming Festival|Dragon Boat Festival|Mid-Autumn Festival", 2000, 2007,
+     "holidays since 2008 (Decree No. 513)"),
+    ("CN", "set", r"Labour Day \(2nd day\)", 2008, 2024,
+     "one day 2008-2024; two since 2025 (Decree No. 795)"),
+    ("CN", "ref", r"Labour Day \(3rd day\)", 2000, 2007, "three days until 2007"),
+    ("TW", "set", "Children's Day", 2000, 2010, "a holiday again since 2011"),
+    ("TW", "set", "Confucius' Birthday|Retrocession Day|Constitution Day", 2000, 2024,
+     "holidays since 2025 (Act on Implementation of Memorial Days and Holidays)"),
+    ("KR", "set", "Hangul Day", 2000, 2012, "a holiday again since 2013"),
+    ("KR", "set", r"Children's Day \(subst\.\)", 2000, 2013,
+     "substitute days since 2014 (Presidential Decree 24828)"),
+    ("KR", "set", r"(Independence Mvt|Liberation Day|Foundation Day|Hangul Day) \(subst\.\)",
+     2000, 2020, "substitute days for the national days since 2021"),
+    ("KR", "set", r"Christmas \(substitute\)", 2000, 2022, "substitute day since 2023"),
+    ("MY", "set", "Malaysia Day", 2000, 2009, "a federal holiday since 2010"),
+    ("VN", "set", "Hung Kings Commemoration", 2000, 2006, "a holiday since 2007"),
+    ("JP", "set", "Emperor's Birthday.*", 2000, 2019,
+     "23 December until 2018, none in 2019, 23 February since 2020"),
+    ("JP", "ref", "天皇誕生日", 2000, 2018,
+     "23 December until 2018, none in 2019, 23 February since 2020"),
+    ("JP", "set", r"Mountain Day.*", 2000, 2015, "a holiday since 2016"),
+    ("JP", "set", "Marine Day", 2000, 2002, "20 July until 2002, the third Monday since 2003"),
+    ("JP", "ref", "海の日", 2000, 2002, "20 July until 2002, the third Monday since 2003"),
+    ("JP", "set", "Respect for the Aged Day", 2000, 2002,
+     "15 September until 2002, the third Monday since 2003"),
+    ("JP", "ref", "敬老の日", 2000, 2002,
+     "15 September until 2002, the third Monday since 2003"),
+    ("JP", "set", r"Greenery Day.*", 2003, 2003,
+     "before 2007 4 May was a holiday only between two holidays, not on a Sunday"),
+    ("JP", "set", "Marine Day|Mountain Day|Sports Day", 2020, 2020,
+     "moved for the Olympic Games: a set cannot skip the rule's day"),
+    # Dates of the Korean and Vietnamese calendars, which begin a month by
+    # Seoul's (UTC+9) and Hanoi's (UTC+7) time, where they differ from the
+    # Chinese table of the reference; the set's dates are those the Korea
+    # Astronomy and Space Science Institute and the Vietnamese calendar
+    # publish.
+    ("KR", "both", r"Seollal.*", 2027, 2028,
+     "the new moon falls after midnight in Seoul, before it in Beijing"),
+    ("KR", "both", r"Chuseok.*", 2040, 2040,
+     "the new moon falls after midnight in Seoul, before it in Beijing"),
+    ("KR", "both", r"Buddha's Birthday", 2001, 2001,
+     "the new moon falls after midnight in Seoul, before it in Beijing"),
+    ("KR", "both", r"Buddha's Birthday", 2012, 2012,
+     "the Korean calendar's leap month of 2012 is the third, the Chinese the fourth"),
+    ("KR", "both", r"Buddha's Birthday", 2023, 2023,
+     "the new moon falls after midnight in Seoul, before it in Beijing"),
+    ("VN", "both", r"Tet.*", 2007, 2007,
+     "the new moon falls before midnight in Hanoi, after it in Beijing"),
+    ("VN", "both", r"Tet.*", 2030, 2030,
+     "the new moon falls before midnight in Hanoi, after it in Beijing"),
+    ("VN", "both", r"Tet.*", 2053, 2053,
+     "the new moon falls before midnight in Hanoi, after it in Beijing"),
+    ("VN", "both", "Hung Kings Commemoration", 2009, 2009,
+     "the Vietnamese calendar's month 3 begins a day before the Chinese"),
+    ("VN", "both", "Hung Kings Commemoration", 2037, 2038,
+     "the Vietnamese calendar's month 3 begins a day before the Chinese"),
+    # Days off in lieu that a line cannot hold.
+    ("HK", "set", r".*", 2000, 2060,
+     "a general holiday on a Sunday, which the reference leaves out for the day it moves to",
+     SUNDAY),
+    ("HK", "ref", r"The day following .*|The fourth day of Lunar New Year"
+     r"|The day preceding Lunar New Year's Day", 2000, 2060,
+     "the day off for a lunar holiday on a Sunday (or on another holiday): not a fixed date"),
+    ("HK", "ref", "Chinese Mid-Autumn Festival", 2000, 2060,
+     "the festival itself when the day following is a Sunday"),
+    ("HK", "both", "Ching Ming Festival", 2046, 2058,
+     "the reference estimates the term by a formula; by Hong Kong time it is 4 April"),
+    ("HK", "set", "Chung Yeung Festival", 2057, 2057,
+     "the reference's lunar table puts 9/9 on 7 October, python3-lunardate on the 6th"),
+    ("JP", "ref", "振替休日", 2000, 2060,
+     "the substitute for an equinox on a Sunday, for 3 May or for a Sunday holiday"
+     " followed by another: the next day that is no holiday"),
+    ("JP", "ref", "国民の休日", 2000, 2060,
+     "a weekday between two holidays, which no line can hold"),
+    ("JP", "set", r".* \(substitute\)|.* \(subst\.\)", 2051, 2060,
+     "the reference computes no substitute holiday after 2050"),
+    ("SG", "ref", r"Monday following .*|.*\[Sunday\]", 2000, 2060,
+     "the Monday after a lunar or Islamic holiday on a Sunday (or Deepavali's, or the"
+     " holiday itself on that Sunday): no line can hold it"),
+    ("SG", "ref", r"Deepavali.*", 2000, 2060, "dated by the Hindu calendar: left to the board"),
+    ("SG", "ref", "Polling Day|SG50 Public Holiday", 2001, 2015,
+     "days declared for a year; left to the board"),
+    # Dates fixed by sighting or by a council, a day from the computation.
+    ("SG", "both", "Hari Raya Puasa|Hari Raya Haji", 2000, 2060,
+     "fixed by MUIS by sighting and calculation, a day after the arithmetical date"),
+    ("JP", "set", r"Emperor's Birthday \(subst\.\)", 2020, 2050,
+     "the reference gives 23 February no substitute; 24 February 2025 was one"),
+    ("SG", "both", "Vesak Day", 2002, 2016,
+     "fixed by the Buddhist council, a day from the 15th of the Chinese month"),
 ]
 
 # ---------------------------------------------------------------------------
@@ -354,10 +658,11 @@ def dated_set(database, year):
     return found
 
 
-def known_reason(code, side, name, year):
+def known_reason(code, side, name, date):
     for line in KNOWN:
-        if (line[0] == code and line[1] in (side, "both") and line[3] <= year <= line[4]
-                and re.fullmatch(line[2], name)):
+        if (line[0] == code and line[1] in (side, "both") and line[3] <= date.year <= line[4]
+                and re.fullmatch(line[2], name)
+                and (len(line) < 7 or date.weekday() == line[6])):
             return line
     return None
 
@@ -400,7 +705,7 @@ class HolidaySetTest(unittest.TestCase):
                 if date in ours and date in theirs:
                     continue
                 side, name = ("set", ours[date][0]) if date in ours else ("ref", theirs[date])
-                line = known_reason(code, side, name, date.year)
+                line = known_reason(code, side, name, date)
                 if line is None:
                     unexplained[(code, side, name)].append(date)
                 else:
