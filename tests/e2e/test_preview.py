@@ -91,8 +91,12 @@ class ShowTest(BoardTest):
                                                                            "en_US.IBM437")):
             self.skipTest("cannot make a CP437 locale: %s" % made.stderr.decode())
         self.board.write("BOX.ANS", b"\x1b[1;33m\xc9\xcd\xbb \x03\r\n")
+        # glibc keeps a few bytes of a locale it loaded from LOCPATH for good,
+        # which LeakSanitizer reports as a leak of the C library's own.
+        options = os.environ.get("ASAN_OPTIONS", "")
         status, out = on_terminal("show", "BOX.ANS", cwd=self.board.dir,
-                                  env={"LOCPATH": locales, "LC_ALL": "en_US.IBM437"})
+                                  env={"LOCPATH": locales, "LC_ALL": "en_US.IBM437",
+                                       "ASAN_OPTIONS": options + ":detect_leaks=0"})
         self.assertEqual(0, status)
         self.assertIn(b"\x1b[93;40m\xc9\xcd\xbb ?\x1b[0m", out)
 
