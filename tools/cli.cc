@@ -19,6 +19,7 @@
 #include "cp437_text.h"
 #include "database_check.h"
 #include "dry_run.h"
+#include "host_file.h"
 #include "settings/config_file.h"
 
 namespace feston {
@@ -30,40 +31,19 @@ int UsageError(const std::string& message) {
 }
 
 bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "feston-dat: " << path << ": " << std::strerror(errno) << "\n";
+  const int error = ReadHostFile(path, bytes);
+  if (error != 0) {
+    std::cerr << "feston-dat: " << path << ": "
+              << (error == kUnreadable ? "cannot be read" : std::strerror(error)) << "\n";
     return false;
   }
-  // A directory opens like a file and reads as nothing.
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    std::cerr << "feston-dat: " << path << ": " << std::strerror(EISDIR) << "\n";
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
   return true;
 }
 
-// Writes beside the target and renames over it, so that a board never sees
-// half a database.
 bool WriteFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "feston-dat: " << temp << ": " << std::strerror(errno) << "\n";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::cerr << "feston-dat: " << path << ": " << std::strerror(errno) << "\n";
-    std::remove(temp.c_str());
+  const std::string problem = WriteHostFile(path, bytes);
+  if (!problem.empty()) {
+    std::cerr << "feston-dat: " << problem << "\n";
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host_file.h"
 #include "rule_text.h"
 
 namespace feston {
@@ -99,24 +100,15 @@ std::string IncludeTarget(std::string_view line) {
 
 RuleFileReader DiskReader() {
   return [](const std::string& path, std::string* text, std::string* error) {
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
+    const int failure = ReadHostFile(path, text);
+    if (failure == EISDIR) {
       *error = "is a directory";
-      return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      *error = std::strerror(errno);
-      return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
+    } else if (failure == kUnreadable) {
       *error = "cannot be read";
-      return false;
+    } else if (failure != 0) {
+      *error = std::strerror(failure);
     }
-    *text = bytes.str();
-    return true;
+    return failure == 0;
   };
 }
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host_file.h"
+
 namespace feston {
 
 namespace {
@@ -65,10 +67,9 @@ std::string PackArchive(const std::string& path, const std::vector<std::string>&
   std::string archive;
   std::string directory;
   for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      return file + ": " + std::strerror(errno);
+    std::string bytes;
+    if (const int error = ReadHostFile(file, &bytes)) {
+      return file + ": " + (error == kUnreadable ? "cannot be read" : std::strerror(error));
     }
     const std::size_t slash = file.find_last_of('/');
     const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);

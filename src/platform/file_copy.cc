@@ -8,17 +8,21 @@
 
 namespace feston {
 
-std::string ReadWholeFile(FileSystem& files, std::string_view name) {
-  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+std::string ReadRest(File& file) {
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    const std::size_t got = file->Read(buffer, sizeof buffer);
+    const std::size_t got = file.Read(buffer, sizeof buffer);
     if (got == 0) {
-      break;
+      return bytes;
     }
     bytes.append(buffer, got);
   }
+}
+
+std::string ReadWholeFile(FileSystem& files, std::string_view name) {
+  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::string bytes = ReadRest(*file);
   file->Close();
   return bytes;
 }

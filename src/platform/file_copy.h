@@ -1,7 +1,7 @@
 // Writing a file whole or not at all: new bytes go to a temporary file beside
 // the target, which then moves over it in one step, and files made on the way
 // to a change go again when the change is given up. The interpreter's COPY
-// and PKUNZIP and the screen installation use it.
+// and PKUNZIP, the screen installation and the rewrite of FESTON.INI use it.
 // Tested through the interpreter (tests/platform/builtin_shell_test.cc) and
 // the installation (tests/swap/screen_install_test.cc).
 #pragma once
@@ -33,6 +33,9 @@ class ScratchFiles {
   FileSystem& files_;
   std::vector<std::string> names_;
 };
+
+/// The bytes from the position of `file` to its end.
+std::string ReadRest(File& file);
 
 /// The bytes of a whole file. Screens are a few KB; archives are never read
 /// this way (platform/zip_reader.h).

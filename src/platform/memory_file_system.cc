@@ -9,6 +9,7 @@
 #include "base/failure_codes.h"
 #include "base/file_name.h"
 #include "base/text.h"
+#include "platform/file_copy.h"
 
 namespace feston {
 
@@ -53,18 +54,6 @@ class MemoryFile : public File {
   std::shared_ptr<std::string> bytes_;
   std::size_t position_;
 };
-
-std::string ReadAll(File& file) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const std::size_t got = file.Read(buffer, sizeof buffer);
-    if (got == 0) {
-      return bytes;
-    }
-    bytes.append(buffer, got);
-  }
-}
 
 // What a failure about `name` says, as the real file system says it: the
 // name with "/" and without trailing blanks, then the cause.
@@ -156,7 +145,7 @@ MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
   std::unique_ptr<File> file = below_->Open(name, OpenMode::kRead);
   Entry& entry = entries_[key];
   entry.spelled = std::string(name);
-  entry.bytes = std::make_shared<std::string>(ReadAll(*file));
+  entry.bytes = std::make_shared<std::string>(ReadRest(*file));
   entry.original = true;
   file->Close();
   return &entry;

@@ -5,22 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "base/failure.h"
+#include "platform/file_copy.h"
 
 namespace feston {
-
-namespace {
-
-// Takes the partial copy away. Trouble removing it is not reported: the
-// problem that stopped the unpacking is the one worth telling.
-void RemoveQuietly(FileSystem& files, const std::string& name) {
-  try {
-    files.Remove(name);
-  } catch (const Failure&) {
-  }
-}
-
-}  // namespace
 
 ZipStatus UnpackMember(FileSystem& files, std::string_view archive_name, std::string_view member,
                        std::string_view target, std::int64_t limit) {
@@ -33,23 +20,18 @@ ZipStatus UnpackMember(FileSystem& files, std::string_view archive_name, std::st
   if (index == ZipReader::kNotFound) {
     return ZipStatus{ZipProblem::kNoMember, "no file(s) found"};
   }
+  // Declared before the file, so the file is closed before it is removed.
+  ScratchFiles partial(files);
   std::string temp_name;
   std::unique_ptr<File> temp = files.CreateTemporary(target, &temp_name);
-  try {
-    status = archive.ExtractTo(index, *temp, limit);
-    if (status.ok()) {
-      temp->Close();
-      temp.reset();
-      files.Replace(temp_name, target);
-      return status;
-    }
-  } catch (const Failure&) {
+  partial.Hold(temp_name);
+  status = archive.ExtractTo(index, *temp, limit);
+  if (status.ok()) {
+    temp->Close();
     temp.reset();
-    RemoveQuietly(files, temp_name);
-    throw;
+    files.Replace(temp_name, target);
+    partial.Release(temp_name);
   }
-  temp.reset();
-  RemoveQuietly(files, temp_name);
   return status;
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "platform/file_copy.h"
 #include "platform/file_probe.h"
 #include "settings/line_reader.h"
 
@@ -117,45 +118,6 @@ void EndWithBackslash(std::string& path) {
     path += '\\';
   }
 }
-
-// A new file beside another, removed again unless it was moved over it. The
-// old file is never opened for writing, so a failure part-way (a full disk,
-// a crash) leaves it whole.
-class TemporaryFile {
- public:
-  TemporaryFile(FileSystem& files, std::string_view beside)
-      : files_(files), file_(files.CreateTemporary(beside, &name_)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  ~TemporaryFile() {
-    if (moved_) {
-      return;
-    }
-    file_.reset();
-    try {
-      files_.Remove(name_);
-    } catch (const Failure&) {
-      // The failure that brought us here is the one to report; a stray
-      // temporary file is the lesser harm.
-    }
-  }
-
-  File& file() { return *file_; }
-
-  void MoveOver(std::string_view name) {
-    file_->Close();
-    file_.reset();
-    files_.Replace(name_, name);
-    moved_ = true;
-  }
-
- private:
-  FileSystem& files_;
-  std::string name_;
-  std::unique_ptr<File> file_;
-  bool moved_ = false;
-};
 
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
@@ -317,9 +279,9 @@ void SaveLastToConfig(RunState& run, Platform& os) {
     text = reader.ByteOrderMark() + lines + reader.RawRest();
     file->Close();
   }
-  TemporaryFile temp(os.files, kConfigName);
-  temp.file().Write(text);
-  temp.MoveOver(kConfigName);
+  // The old file is never opened for writing, so a failure part-way (a full
+  // disk, a crash) leaves it whole.
+  WriteReplacing(os.files, kConfigName, text);
 }
 
 float NumberValue(std::string_view text) {
