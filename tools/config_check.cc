@@ -1,3 +1,5 @@
+// FESTON.INI as its editor shows it against what feston reads of it.
+// Tested by tests/tools/config_check_test.cc.
 #include "config_check.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One year's holidays dated by feston's own code. Tested by
+// tests/e2e/test_calendar.py and tests/e2e/test_ics.py.
 #include "dated_year.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The console's output as plain text. Tested by
+// tests/platform/terminal_console_test.cc and tests/e2e/test_terminal.py.
 #include "platform/plain_transcript.h"
 
 #include "platform/cp437.h"

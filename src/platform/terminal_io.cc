@@ -1,3 +1,5 @@
+// The terminal's own state, kept so that it can be put back, and the plain
+// writes to a console. Tested by tests/platform/terminal_console_test.cc.
 #include "platform/terminal_io.h"
 
 #include <errno.h>

@@ -1,3 +1,5 @@
+// Draws the screen model on a terminal with ANSI sequences. Tested by
+// tests/platform/terminal_console_test.cc and tests/e2e/test_terminal.py.
 #include "platform/terminal_painter.h"
 
 #include <sys/ioctl.h>

@@ -1,3 +1,5 @@
+// The year as twelve month grids, its holidays marked and listed. Tested by
+// tests/tools/preview/calendar_test.cc.
 #include "preview/calendar.h"
 
 #include <algorithm>

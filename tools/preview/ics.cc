@@ -1,3 +1,5 @@
+// The board's holidays as an iCalendar file. Tested by
+// tests/tools/preview/ics_test.cc and tests/e2e/test_ics.py.
 #include "preview/ics.h"
 
 #include <algorithm>
