@@ -169,6 +169,7 @@ std::optional<Settings> LoadSettings(const std::string& path, const std::string&
                                      int* failure_code) {
   DryRun dry("01-01-2000");
   dry.files.Add("FESTON.INI", bytes);
+  // What ends feston's run is what feston-dat has to tell.
   try {
     ReadConfig(*dry.run, dry.os());
   } catch (const Failure& failure) {

@@ -63,6 +63,7 @@ int Day(const Options& options) {
   dry.files.Add("FESTON.DAT", dat);
   RunState& run = *dry.run;
   int failure_code = 0;
+  // The dry run's failure is part of the day's report, after what it did.
   try {
     ReadToday(run, dry.os());
     ReadConfig(run, dry.os());

@@ -216,6 +216,7 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
     files.Add("FESTON.INI", bytes);
     std::unique_ptr<File> file = files.Open("FESTON.INI", OpenMode::kRead);
     LineReader reader(*file);
+    // Reading past the last line raises; that is how the count ends.
     try {
       // Far more lines than a settings file holds are not worth reading.
       while (lines.size() < 100000) {

@@ -71,6 +71,7 @@ class Board {
       return;
     }
     const std::string path = settings.source_path + settings.archive_name;
+    // A failure here is a finding about the archive, not the end of the check.
     try {
       bool empty = true;
       if (files.Exists(path)) {
@@ -96,6 +97,7 @@ class Board {
   std::string Missing(const std::string& name) {
     const std::string path = settings_.source_path + name;
     const std::string source = SlashPath(settings_.source_path);
+    // A screen that cannot be read is a finding about its record.
     try {
       if (files_.Exists(path)) {
         std::unique_ptr<File> file = files_.Open(path, OpenMode::kRead);
@@ -242,6 +244,7 @@ void CheckTargets(const Settings& settings, FileSystem& files, Board& board,
           std::pair{settings.ascii_ext_written, settings.ascii_ext}}) {
       const std::string path = settings.target_path + base + (written.empty() ? capitals : written);
       std::string bytes;
+      // A target that cannot be read is left to the run to report.
       try {
         if (!files.Exists(path)) {
           continue;
@@ -287,6 +290,7 @@ void CheckCrowdedDays(const CheckInput& input, FileSystem& disk, std::vector<Fin
     DryRun dry(disk, date);
     dry.files.Add("FESTON.DAT", input.database);
     RunState& run = *dry.run;
+    // The dry run's failure is a finding about that year; the check goes on.
     try {
       ReadToday(run, dry.os());
       LoadDatabase(run, dry.os());

@@ -35,6 +35,7 @@ bool DateHolidays(const std::string& dat_path, const std::string& dat, DatedYear
   DryRun& dry = dated.dry;
   dry.files.Add("FESTON.DAT", dat);
   RunState& run = *dry.run;
+  // What ends feston's run is what feston-dat has to tell.
   try {
     ReadToday(run, dry.os());
     LoadDatabase(run, dry.os());

@@ -20,7 +20,9 @@ enum FailureCode : int {
 
 /// A raised failure, carrying its code (1 to 255) and, for the codes that
 /// print no message line, what it is about ("bbs/WELCOME.ANS: read-only").
-/// Only RunDriver catches it.
+/// Only RunDriver catches it, and the few places where a failure is a result
+/// to report rather than the end of the run: the command interpreter, the
+/// printer's destructor and feston-dat's dry runs (each says why).
 class Failure : public std::exception {
  public:
   explicit Failure(int code, std::string detail = {}) : code_(code), detail_(std::move(detail)) {}

@@ -78,7 +78,10 @@ void BuiltinShell::RunCommand(std::string_view command_line) {
     return;
   }
   const std::string verb = UpperCase(words[0]);
-  // The interpreter's failures are its own: it reports them and the run goes on.
+  // The interpreter's failures are its own: a DEL or COPY that fails says so
+  // in the interpreter's words and the run goes on, as a command line that
+  // fails never stopped the program that ran it. This is the one place that
+  // knows a command has ended, so it is where the failure must stop.
   try {
     if (verb == "DEL") {
       Delete(RestOfLine(command_line));

@@ -73,6 +73,9 @@ SystemPrinter::~SystemPrinter() {
 
 void SystemPrinter::WriteLeftOver() {
   if (fd_ >= 0) {
+    // It runs in the destructor, which may be running because of another
+    // failure and must not raise, and before the device is opened again;
+    // either way the text still pending cannot be reported any more.
     try {
       WritePending();
     } catch (const Failure&) {
