@@ -3,6 +3,7 @@
 #include "host_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,17 @@ int ReadHostFile(const std::string& path, std::string* bytes) {
 }
 
 std::string WriteHostFile(const std::string& path, const std::string& bytes) {
+  // A device or a pipe (-o /dev/stdout, a FIFO) is written through: a rename
+  // would put a plain file in its place.
+  std::error_code status_error;
+  const auto status = std::filesystem::status(path, status_error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out ? "" : path + ": " + std::strerror(errno);
+  }
   PosixFileSystem files;
   // feston-dat's commands report a problem and go on to their exit status;
   // the failure goes no further than the file it is about.

@@ -18,7 +18,8 @@ int ReadHostFile(const std::string& path, std::string* bytes);
 /// Writes `bytes` over `path` through a new, exclusively created file beside
 /// it, which takes the old file's owner and mode and is renamed over it, so a
 /// board never sees half a file. Returns "" or what stopped it, naming the
-/// file ("out/FESTON.DAT: disk full").
+/// file ("out/FESTON.DAT: disk full"). A device or a pipe at `path` is
+/// written directly instead.
 std::string WriteHostFile(const std::string& path, const std::string& bytes);
 
 }  // namespace feston

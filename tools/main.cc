@@ -85,5 +85,14 @@ int DatMain(int argc, char** argv) {
 }  // namespace feston
 
 int main(int argc, char** argv) {
-  return feston::DatMain(argc, argv);
+  const int status = feston::DatMain(argc, argv);
+  // Output lost to a full disk or a closed pipe must not pass for success.
+  std::cout.flush();
+  if (!std::cout) {
+    const int error = errno;
+    std::cerr << "feston-dat: standard output: "
+              << (error != 0 ? std::strerror(error) : "write error") << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
