@@ -174,6 +174,13 @@ def main():
         '5/15/2027 +1 | Once | O.ANS',
         '12/25 substitute Saturday to Friday, Sunday to Monday | Obs | O.ANS',
         'Easter +1 | X | X | day-or-weekday 3 off', 'include other.rules', '']).encode()
+    seeds['rule_file/sky_forms'] = '\n'.join([
+        'default | Welcome | W.ANS', 'Chinese 1/1 | Lunar New Year | LNY.ANS',
+        'Korean 1/1 -1 | Seollal eve | S.ANS', 'Vietnamese leap 6/1 +2 | Leap | L.ANS',
+        'solar term 5 | Qingming | Q.ANS', 'Korean solar term 24 -1 | Term | T.ANS',
+        'Japanese September equinox | Autumn | A.ANS', 'December solstice | Dongzhi | D.ANS',
+        'Persian 1/13 +1 | Nature Day | N.ANS', 'Persian 1/1 | x | x | weekday-offset 3',
+        'Chinese 13/1 | Bad | B.ANS', '']).encode()
     # UTF-8 text, a character code page 437 lacks, and code page 437 bytes.
     seeds['rule_file/utf8'] = ('default | Bienvenue \u2554\u2550\u2557 | W\u00c9.ANS\n'
                                '07/14 | F\u00eate nationale | FETE.ANS\n'
