@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "base/failure_codes.h"
 #include "driver/command_options.h"
 #include "driver/run_driver.h"
+#include "platform/board_identity.h"
 #include "platform/builtin_shell.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_services.h"
@@ -22,6 +25,14 @@ int main(int argc, char** argv) {
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);
     return answer.status;
+  }
+  // Root on a board that another user owns runs as that user, so nothing
+  // the user plants in the board (a link to a system file) reaches further
+  // than the user could reach. The printer is opened later, as that user too.
+  const std::string identity = feston::TakeBoardOwnersIdentity();
+  if (!identity.empty()) {
+    std::fputs(("feston: " + identity + "\n").c_str(), stderr);
+    return feston::ErrAccessDenied;
   }
   // A reader that goes away (feston | head) costs us our output, not the
   // run: the screens are still installed.

@@ -255,6 +255,10 @@ class PosixFile : public File {
   }
 
   std::int64_t Length() override {
+    // A link that leads nowhere stands for no file: it has no length.
+    if (fd_ < 0) {
+      return 0;
+    }
     struct stat info;
     if (fstat(fd_, &info) != 0) {
       Fail(errno, mode_);
@@ -263,6 +267,9 @@ class PosixFile : public File {
   }
 
   std::size_t Read(char* buffer, std::size_t size) override {
+    if (fd_ < 0) {
+      return 0;
+    }
     for (;;) {
       const ssize_t got = read(fd_, buffer, size);
       if (got >= 0) {
@@ -423,18 +430,74 @@ int FailureForErrno(int error, OpenMode mode) {
   return ErrDeviceIo;
 }
 
+// Opens `host` for appending without going through a symbolic link: an
+// existing file is opened as it is, an absent one is created empty beside
+// nothing (O_EXCL), and a link is looked at, never written: one that leads
+// to a file stands for that file (opened for nothing but its length, O_PATH),
+// one that leads nowhere for no file (-2).
+int OpenForAppend(const HostName& host) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int fd = open(host.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      return fd;
+    }
+    int error = errno;
+    if (error == ELOOP) {
+      fd = open(host.path.c_str(), O_PATH | O_CLOEXEC);
+      if (fd >= 0) {
+        return fd;
+      }
+      error = errno;
+      struct stat link;
+      if ((error == ENOENT || error == ELOOP) && lstat(host.path.c_str(), &link) == 0 &&
+          S_ISLNK(link.st_mode)) {
+        return -2;
+      }
+      errno = error;
+      return -1;
+    }
+    if (error != ENOENT) {
+      errno = error;
+      return -1;
+    }
+    fd = open(host.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+              0666);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+    // Something took the name in between: look again.
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
   const HostName host = Resolve(name);
+  if (mode == OpenMode::kAppend) {
+    const int fd = OpenForAppend(host);
+    if (fd == -2) {
+      return std::make_unique<PosixFile>(-1, mode, host);
+    }
+    if (fd < 0) {
+      RaiseMissing(errno, mode, host);
+    }
+    auto file = std::make_unique<PosixFile>(fd, mode, host);
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      RaiseFor(host, ErrAccessDenied, EISDIR);
+    }
+    return file;
+  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
       flags |= O_RDONLY;
       break;
     case OpenMode::kWrite:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      // Never truncates what a link leads to.
+      flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
       break;
     case OpenMode::kAppend:
-      flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
   const int fd = open(host.path.c_str(), flags, 0666);
@@ -456,7 +519,7 @@ std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
   for (unsigned attempt = 0;; ++attempt) {
     const std::string path =
         Join(host.directory, kTemporaryPrefix + TemporaryTag(attempt) + kTemporarySuffix);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       // The lock tells RemoveStaleTemporaries that this file is in use, by
       // another board's run too when the two share a directory; it goes
@@ -504,7 +567,10 @@ void PosixFileSystem::RemoveQuietly(std::string_view name) noexcept {
 void PosixFileSystem::CheckWritable(std::string_view name) {
   const HostName host = Resolve(name);
   struct stat info;
-  if (stat(host.path.c_str(), &info) == 0) {
+  // A link at the name is replaced, never written through: only the
+  // directory that holds it must take the new file.
+  const bool link = lstat(host.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  if (!link && stat(host.path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
       RaiseFor(host, ErrAccessDenied, EISDIR);
     }
@@ -517,7 +583,7 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
     close(fd);
     return;
   }
-  if (errno != ENOENT) {
+  if (!link && errno != ENOENT) {
     RaiseMissing(errno, OpenMode::kAppend, host);
   }
   const std::string directory = host.directory.empty() ? "." : host.directory;
@@ -534,19 +600,39 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
 void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   const HostName source = Resolve(from);
   const HostName target = Resolve(to);
-  struct stat info;
-  if (lstat(source.path.c_str(), &info) != 0) {
+  // The new file is changed through its own descriptor only, so that a name
+  // swapped in its place meanwhile takes no chmod or chown. It was made
+  // readable by this run; a mode copied earlier may allow writing alone.
+  int fd = open(source.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    fd = open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (fd < 0) {
     RaiseMissing(errno, OpenMode::kRead, source);
   }
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    RaiseFor(source, WriteFailure(error), error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    RaiseFor(source, ErrAccessDenied, EISDIR);
+  }
   struct stat old;
-  if (stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  // A link at the target is replaced by the new file; what it led to lends
+  // the new file nothing.
+  if (lstat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     // The new file takes the old one's owner (where we may give it) and its
     // permission bits, so a board keeps reading what it could read before.
     // Ownership first: chown may clear the set-id bits that chmod then restores.
     if (old.st_uid != info.st_uid || old.st_gid != info.st_gid) {
-      (void)lchown(source.path.c_str(), old.st_uid, old.st_gid);
+      (void)fchown(fd, old.st_uid, old.st_gid);
     }
-    if (chmod(source.path.c_str(), old.st_mode & 07777) != 0) {
+    if (fchmod(fd, old.st_mode & 07777) != 0) {
       const int error = errno;
       RaiseFor(target, WriteFailure(error), error);
     }
@@ -554,8 +640,11 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   // The data reaches the disk before the new name does, and the name before
   // the run goes on: otherwise, after a power cut, the name can point at an
   // empty file on several file systems.
-  if (const int error = SyncPath(source.path, O_NOFOLLOW)) {
-    RaiseMissing(error, OpenMode::kWrite, target);
+  if (fsync(fd) != 0) {
+    const int error = errno;
+    if (error != EINVAL && error != ENOTSUP) {
+      RaiseMissing(error, OpenMode::kWrite, target);
+    }
   }
   if (rename(source.path.c_str(), target.path.c_str()) != 0) {
     RaiseMissing(errno, OpenMode::kWrite, target);
@@ -566,6 +655,74 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
   if (error != 0 && error != EINVAL && error != ENOTSUP && error != EACCES) {
     RaiseFor(target, WriteFailure(error), error);
   }
+}
+
+std::string PosixFileSystem::FileBehindLink(std::string_view name) {
+  HostName host;
+  struct stat info;
+  if (ResolveName(name, &host) != 0 || lstat(host.path.c_str(), &info) != 0 ||
+      !S_ISLNK(info.st_mode)) {
+    return std::string(name);
+  }
+  // The link may lead through further links; the file at the end is the one
+  // to replace, in its own directory.
+  char resolved[PATH_MAX];
+  if (realpath(host.path.c_str(), resolved) != nullptr) {
+    return resolved;
+  }
+  // A link that leads nowhere yet: the file is made where it points, when
+  // that directory is there.
+  std::string directory = host.directory.empty() ? "." : host.directory;
+  char pointed[PATH_MAX];
+  const ssize_t length = readlink(host.path.c_str(), pointed, sizeof pointed - 1);
+  if (length <= 0) {
+    return std::string(name);
+  }
+  std::string target(pointed, static_cast<std::size_t>(length));
+  if (target[0] != '/') {
+    target = directory + "/" + target;
+  }
+  const std::size_t slash = target.find_last_of('/');
+  char parent[PATH_MAX];
+  if (realpath(target.substr(0, slash == 0 ? 1 : slash).c_str(), parent) == nullptr) {
+    return std::string(name);
+  }
+  return Join(parent, target.substr(slash + 1));
+}
+
+void PosixFileSystem::CheckLinkStaysIn(std::string_view name,
+                                       const std::vector<std::string>& directories) {
+  HostName host;
+  struct stat info;
+  if (ResolveName(name, &host) != 0 || lstat(host.path.c_str(), &info) != 0 ||
+      !S_ISLNK(info.st_mode)) {
+    return;
+  }
+  char resolved[PATH_MAX];
+  if (realpath(host.path.c_str(), resolved) == nullptr) {
+    // A link that leads nowhere is no file to read; the probe says so.
+    return;
+  }
+  const std::string file = resolved;
+  for (const std::string& directory : directories) {
+    HostName place;
+    if (ResolveName(directory + "X", &place) != 0) {
+      continue;
+    }
+    char real[PATH_MAX];
+    if (realpath(place.directory.empty() ? "." : place.directory.c_str(), real) == nullptr) {
+      continue;
+    }
+    std::string inside = real;
+    if (inside.back() != '/') {
+      inside += '/';
+    }
+    if (file.compare(0, inside.size(), inside) == 0) {
+      return;
+    }
+  }
+  Raise(ErrBadFileName,
+        host.shown + ": a symbolic link to " + file + ", outside the board's directories");
 }
 
 std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {

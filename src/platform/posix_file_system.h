@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -19,7 +20,10 @@ int FailureForErrno(int error, OpenMode mode);
 /// directory in FESTON_DRIVE_X (68 without one). Each part of an existing
 /// name is found ignoring ASCII letter case, the exact spelling first; a new
 /// file is created as spelled. Files are opened close-on-exec, new ones with
-/// mode 0666 less the umask. A temporary file is locked (flock) by its run
+/// mode 0666 less the umask. No write, creation, truncation, chmod or chown
+/// goes through a symbolic link: new files are made under a temporary name
+/// (O_EXCL, O_NOFOLLOW) and renamed over the old name, so that a link there
+/// is replaced, never written through. A temporary file is locked (flock) by its run
 /// for as long as it is open, and a replacement reaches the disk (fsync of
 /// the file, then of its directory) before Replace returns.
 class PosixFileSystem : public FileSystem {
@@ -31,6 +35,9 @@ class PosixFileSystem : public FileSystem {
   void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
+  std::string FileBehindLink(std::string_view name) override;
+  void CheckLinkStaysIn(std::string_view name,
+                        const std::vector<std::string>& directories) override;
   /// An exclusive flock on the current directory: a rename of FESTON.INI
   /// does not part a second run from it, and no file is created for it. The
   /// wait is FESTON_LOCK_WAIT seconds (60 without it); standard error says

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace feston {
 
@@ -120,6 +121,15 @@ class FileSystem {
   virtual void Replace(std::string_view from, std::string_view to) = 0;
   /// Whether `name` names an existing plain file (no side effects).
   virtual bool Exists(std::string_view name) = 0;
+  /// The file a symbolic link at `name` leads to, as a name this file system
+  /// takes, or `name` itself when it is no link: what a change of a file
+  /// kept as a link must replace, so that the link stays a link.
+  virtual std::string FileBehindLink(std::string_view name) { return std::string(name); }
+  /// Raises 64 when `name` is a symbolic link whose file lies outside every
+  /// one of `directories` (names of directories, "" for the current one),
+  /// so that a read through it stays among the files the run was given.
+  virtual void CheckLinkStaysIn(std::string_view /*name*/,
+                                const std::vector<std::string>& /*directories*/) {}
   /// Takes the lock of the board in the current directory, waiting while
   /// another run holds it; raises 70 when the wait runs out. Files that no
   /// other run shares (a fake, a dry run) need no lock.

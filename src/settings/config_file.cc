@@ -280,8 +280,10 @@ void SaveLastToConfig(RunState& run, Platform& os) {
     file->Close();
   }
   // The old file is never opened for writing, so a failure part-way (a full
-  // disk, a crash) leaves it whole.
-  WriteReplacing(os.files, kConfigName, text);
+  // disk, a crash) leaves it whole. A settings file kept as a link (to one
+  // shared by several boards) stays a link: the file it leads to is
+  // replaced, beside itself.
+  WriteReplacing(os.files, os.files.FileBehindLink(kConfigName), text);
 }
 
 float NumberValue(std::string_view text) {

@@ -109,6 +109,23 @@ void InstallScreens(RunState& run, Platform& os) {
   // A slot that was never filled names no file; it is left out below.
   auto names_a_file = [&](int k) { return !FieldName(run.day_screens[k].screen_file).empty(); };
 
+  // A screen kept as a link is read through it only when it leads to a file
+  // among the board's own directories: a link to any other file (one a
+  // caller planted) would publish that file as a screen.
+  const std::vector<std::string> board_directories = {"", source, target};
+  for (int k = 1; k <= chosen; ++k) {
+    if (!names_a_file(k)) {
+      continue;
+    }
+    const std::string name = FieldName(run.day_screens[k].screen_file);
+    run.slot_index = k;
+    os.files.CheckLinkStaysIn(source + name, board_directories);
+    if (NameExtension(name) == settings.ansi_ext && NameExtension(name) != settings.ascii_ext) {
+      os.files.CheckLinkStaysIn(source + name.substr(0, name.size() - 4) + ascii_written,
+                                board_directories);
+    }
+  }
+
   // Everything is prepared before the first old screen goes, so that a run
   // that fails leaves the board with the screens it had. The old targets are
   // only checked here: each raises what its probe below would raise.
