@@ -1,0 +1,168 @@
+"""End-to-end tests of a root run on a board that an unprivileged user owns
+and controls: links planted at every name the run writes lead to files
+outside the board, or to nothing, and no file outside the board changes;
+the board's files stay its owner's; a FESTON.INI kept as a link stays one."""
+
+import os
+import shutil
+import stat
+import unittest
+
+from board import Board, record, shared_temp_dir
+from test_swap import XMAS_ANSI, christmas, default_record, ini_lines
+
+NOBODY = 65534
+NOGROUP = 65534
+OUTSIDE_TEXT = b"not the board's\r\n"
+
+
+def tree(top):
+    """Every entry below `top`: its kind, bytes or link text, mode and owner."""
+    found = {}
+    for root, dirs, files in os.walk(top):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            info = os.lstat(path)
+            if stat.S_ISLNK(info.st_mode):
+                content = os.readlink(path)
+            elif stat.S_ISREG(info.st_mode):
+                with open(path, "rb") as f:
+                    content = f.read()
+            else:
+                content = None
+            found[os.path.relpath(path, top)] = (stat.S_IFMT(info.st_mode), content,
+                                                 stat.S_IMODE(info.st_mode), info.st_uid,
+                                                 info.st_gid)
+    return found
+
+
+class SharedBoard(Board):
+    """A board that uid 65534 owns, in a directory every user can reach."""
+
+    def __init__(self):
+        self.dir = shared_temp_dir("feston-hostile-")
+
+    def give_to_owner(self):
+        for root, dirs, files in os.walk(self.dir):
+            for name in dirs + files:
+                os.lchown(os.path.join(root, name), NOBODY, NOGROUP)
+        os.chown(self.dir, NOBODY, NOGROUP)
+
+
+@unittest.skipUnless(os.geteuid() == 0, "needs root, to run as root on another user's board")
+class HostileBoardTest(unittest.TestCase):
+    def setUp(self):
+        self.board = SharedBoard()
+        self.addCleanup(self.board.cleanup)
+        # What the links lead to: a directory that its owner's run could
+        # write to (so that only the run's care keeps it whole), with a file
+        # any user may change and one only root may read.
+        self.outside = shared_temp_dir("feston-outside-")
+        self.addCleanup(shutil.rmtree, self.outside, True)
+        os.chmod(self.outside, 0o777)
+        for name, mode in (("open.txt", 0o666), ("private.txt", 0o600)):
+            path = os.path.join(self.outside, name)
+            with open(path, "wb") as f:
+                f.write(OUTSIDE_TEXT)
+            os.chmod(path, mode)
+        self.board.mkdir("screens")
+        self.board.mkdir("bbs")
+        self.board.ini(ini_lines(SEQUENCE="0", LAST="0"))
+        self.board.dat([default_record(count=2), christmas()])
+        self.board.zip("screens/HOLIDAY.ZIP", {"DEFAULT.ANS": b"default\r\n",
+                                               "XMAS.ANS": XMAS_ANSI})
+        self.board.write("bbs/WELCOME.ANS", "old welcome")
+
+    def plant(self, name, leads_to):
+        path = self.board.path(name)
+        if os.path.lexists(path):
+            os.unlink(path)
+        os.symlink(leads_to, path)
+
+    def check_board_owned(self):
+        for name, (_kind, _content, _mode, uid, gid) in tree(self.board.dir).items():
+            self.assertEqual((NOBODY, NOGROUP), (uid, gid), name)
+
+    # (where the link stands, where it leads, the exit status)
+    CASES = [
+        ("bbs/WELCOME.ANS", "open.txt", 0),
+        ("bbs/WELCOME.ANS", "private.txt", 0),
+        ("bbs/WELCOME.ANS", "made.txt", 0),
+        ("bbs/WELCOME.ASC", "open.txt", 0),
+        ("bbs/WELCOME.ASC", "private.txt", 0),
+        ("bbs/WELCOME.ASC", "made.txt", 0),
+        ("bbs/NEWS.ANS", "open.txt", 0),
+        ("bbs/NEWS.ASC", "made.txt", 0),
+        # The unpacked copy and its companion: a link that leads out of the
+        # board is never read, one that leads nowhere is replaced.
+        ("screens/XMAS.ANS", "open.txt", 64),
+        ("screens/XMAS.ANS", "private.txt", 64),
+        ("screens/XMAS.ANS", "made.txt", 0),
+        ("screens/XMAS.ASC", "open.txt", 64),
+        ("screens/XMAS.ASC", "made.txt", 0),
+        ("bbs/.feston-aaaaaa.tmp", "open.txt", 0),
+        ("screens/.feston-aaaaaa.tmp", "made.txt", 0),
+        # A settings file the owner may not read, or that is not there.
+        ("FESTON.INI", "private.txt", 75),
+        ("FESTON.INI", "made.txt", 255),
+    ]
+
+    def test_planted_links_change_nothing_outside(self):
+        for name, leads_to, status in self.CASES:
+            with self.subTest(link=name, leads_to=leads_to):
+                self.setUp()
+                self.plant(name, os.path.join(self.outside, leads_to))
+                self.board.give_to_owner()
+                outside_before = tree(self.outside)
+
+                result = self.board.run(date="2026-12-25")
+
+                self.assertEqual(outside_before, tree(self.outside), result)
+                self.assertEqual(status, result.status, result)
+                self.check_board_owned()
+                if status == 0 and name.startswith("bbs/WELCOME"):
+                    # The link was replaced by the new screen.
+                    self.assertFalse(os.path.islink(self.board.path(name)))
+                    self.assertTrue(os.path.isfile(self.board.path(name)))
+
+    def test_a_link_inside_the_board_is_read(self):
+        self.board.write("screens/XMAS.ANS.real", XMAS_ANSI)
+        self.plant("screens/XMAS.ANS", "XMAS.ANS.real")
+        self.board.give_to_owner()
+
+        result = self.board.run(date="2026-12-25")
+
+        self.assertEqual(0, result.status, result)
+        self.assertEqual(XMAS_ANSI, self.board.read("bbs/WELCOME.ANS"))
+        self.check_board_owned()
+
+    def test_a_linked_settings_file_rotates_through_its_link(self):
+        shared = os.path.join(self.outside, "shared")
+        os.mkdir(shared)
+        shared_ini = os.path.join(shared, "FESTON.INI")
+        shutil.move(self.board.path("FESTON.INI"), shared_ini)
+        with open(shared_ini, "wb") as f:
+            f.write("".join(line + "\r\n" for line in ini_lines(SEQUENCE="2", LAST="0")).encode())
+        os.chmod(shared_ini, 0o640)
+        os.chown(shared, NOBODY, NOGROUP)
+        os.chown(shared_ini, NOBODY, NOGROUP)
+        self.plant("FESTON.INI", os.path.relpath(shared_ini, self.board.dir))
+        self.board.dat([default_record(count=3), christmas(), record("Pool", "P1.ASC", 4)])
+        self.board.zip("screens/HOLIDAY.ZIP", {"DEFAULT.ANS": b"default\r\n",
+                                               "XMAS.ANS": XMAS_ANSI, "P1.ASC": b"pool\r\n"})
+        self.board.give_to_owner()
+
+        result = self.board.run(date="2026-07-01")
+
+        self.assertEqual(0, result.status, result)
+        self.assertTrue(os.path.islink(self.board.path("FESTON.INI")))
+        with open(shared_ini, "rb") as f:
+            self.assertIn(b"LAST= 1\r\n", f.read())
+        info = os.stat(shared_ini)
+        self.assertEqual((0o640, NOBODY, NOGROUP),
+                         (stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid))
+        self.assertEqual(["FESTON.INI"], os.listdir(shared))
+
+
+if __name__ == "__main__":
+    unittest.main()
