@@ -121,8 +121,9 @@ class Board {
     if (InArchive(name)) {
       return "";
     }
-    std::string where = "is neither in " + source;
-    where += settings_.archive_name.empty() ? "" : " nor in " + settings_.archive_name;
+    const std::string where = settings_.archive_name.empty()
+                                  ? "is not in " + source
+                                  : "is neither in " + source + " nor in " + settings_.archive_name;
     return where + ": its day ends with " + Code(ErrSourceMissing);
   }
 

@@ -100,7 +100,7 @@ TEST_F(CheckDatabaseTest, FindsWhatEndsARunWithItsRecord) {
   EXPECT_TRUE(Has(errors, 2, "code 5")) << ::testing::PrintToString(errors);
   EXPECT_TRUE(Has(errors, 3, "code 64"));
   EXPECT_TRUE(Has(errors, 4, "code 252"));
-  EXPECT_TRUE(Has(errors, 5, "neither in screens/"));
+  EXPECT_TRUE(Has(errors, 5, "is not in screens/: its day ends with code 253"));
   EXPECT_TRUE(Has(errors, 6, "empty"));
   EXPECT_FALSE(Has(errors, 7, ""));
   EXPECT_EQ(5u, errors.size()) << ::testing::PrintToString(errors);
