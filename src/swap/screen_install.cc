@@ -84,30 +84,41 @@ struct NewTarget {
   std::string ascii;  // empty: the old ASCII file is deleted
 };
 
-}  // namespace
-
-void InstallScreens(RunState& run, Platform& os) {
-  const Settings& settings = run.settings;
-  const std::string& source = settings.source_path;
-  const std::string& target = settings.target_path;
-  const std::string& ansi_written = WrittenExtension(settings.ansi_ext_written, settings.ansi_ext);
-  const std::string& ascii_written =
-      WrittenExtension(settings.ascii_ext_written, settings.ascii_ext);
-  const int chosen = run.match_count == 0 ? 1 : run.match_count;
+// One installation of the day's screens, step by step. On a failure its
+// members put the board back as it was: the new files and the copies this
+// run unpacked are removed, and what the extractor said is still shown.
+class Installation {
+ public:
+  Installation(RunState& run, Platform& os)
+      : run_(run),
+        os_(os),
+        settings_(run.settings),
+        source_(settings_.source_path),
+        target_(settings_.target_path),
+        ansi_written_(WrittenExtension(settings_.ansi_ext_written, settings_.ansi_ext)),
+        ascii_written_(WrittenExtension(settings_.ascii_ext_written, settings_.ascii_ext)),
+        chosen_(run.match_count == 0 ? 1 : run.match_count),
+        installed_(std::min(settings_.target_count, chosen_)),
+        archived_(!settings_.archive_name.empty()),
+        archive_(source_ + settings_.archive_name),
+        said_(os.console),
+        unpacked_(os.files),
+        new_files_(os.files),
+        new_targets_(static_cast<std::size_t>(settings_.target_count) + 1) {}
 
   // Every chosen name is checked before the first old screen is deleted, so
   // a bad name leaves the board as it was.
-  for (int k = 1; k <= chosen; ++k) {
-    const std::string name = FieldName(run.day_screens[k].screen_file);
-    if (!name.empty() && !IsPlainFileName(name)) {
-      run.slot_index = k;
-      Raise(ErrBadFileName, "FESTON.DAT: the screen file " + Printable(name) + " of " +
-                                Printable(TrimTrailingSpaces(run.day_screens[k].name.view())) +
-                                " is not a plain file name in SOURCEPATH");
+  void CheckChosenNames() {
+    for (int k = 1; k <= chosen_; ++k) {
+      const std::string name = FieldName(run_.day_screens[k].screen_file);
+      if (!name.empty() && !IsPlainFileName(name)) {
+        run_.slot_index = k;
+        Raise(ErrBadFileName, "FESTON.DAT: the screen file " + Printable(name) + " of " +
+                                  Printable(TrimTrailingSpaces(run_.day_screens[k].name.view())) +
+                                  " is not a plain file name in SOURCEPATH");
+      }
     }
   }
-  // A slot that was never filled names no file; it is left out below.
-  auto names_a_file = [&](int k) { return !FieldName(run.day_screens[k].screen_file).empty(); };
 
   // A screen kept as a link is read through it only when it leads to a file
   // among the board's own directories: a link to any other file (one a
@@ -129,135 +140,187 @@ void InstallScreens(RunState& run, Platform& os) {
   // Everything is prepared before the first old screen goes, so that a run
   // that fails leaves the board with the screens it had. The old targets are
   // only checked here: each raises what its probe below would raise.
-  for (run.slot_index = 1; run.slot_index <= settings.target_count; ++run.slot_index) {
-    const std::string& base = settings.target_names[run.slot_index];
-    os.files.CheckWritable(target + base + ansi_written);
-    os.files.CheckWritable(target + base + ascii_written);
+  void CheckOldTargets() {
+    for (run_.slot_index = 1; run_.slot_index <= settings_.target_count; ++run_.slot_index) {
+      const std::string& base = settings_.target_names[run_.slot_index];
+      os_.files.CheckWritable(target_ + base + ansi_written_);
+      os_.files.CheckWritable(target_ + base + ascii_written_);
+    }
   }
 
-  // On a failure these put the board back as it was: the new files and the
-  // copies this run unpacked are removed, and what the extractor said is
-  // still shown.
-  ExtractorLines said(os.console);
-  ScratchFiles unpacked(os.files);
-  ScratchFiles new_files(os.files);
-
-  const bool archived = !settings.archive_name.empty();
-  const std::string archive = source + settings.archive_name;
-  // Unpacks `name` into the source directory unless it is already there;
-  // whether this run unpacked it.
-  auto unpack = [&](std::string_view name) {
-    if (FileIsPresent(os, source + std::string(name)) == 1) {
-      return false;
+  // A screen already in the source directory is not unpacked again.
+  void UnpackChosenScreens() {
+    if (!archived_) {
+      return;
     }
-    Extraction extraction = ExtractMember(os.files, archive, FieldName(name), source);
-    if (extraction.unpacked) {
-      unpacked.Hold(source + FieldName(name));
-    }
-    said.Add(std::move(extraction.line));
-    return extraction.unpacked;
-  };
-  if (archived) {
-    if (FileIsPresent(os, archive) == 0) {
+    if (FileIsPresent(os_, archive_) == 0) {
       Raise(ErrArchiveMissing);
     }
-    // A screen already in the source directory is not unpacked again.
-    for (int k = 1; k <= chosen; ++k) {
-      if (names_a_file(k)) {
-        unpack(run.day_screens[k].screen_file);
+    for (int k = 1; k <= chosen_; ++k) {
+      if (NamesAFile(k)) {
+        Unpack(run_.day_screens[k].screen_file);
       }
     }
   }
 
-  const int installed = std::min(settings.target_count, chosen);
-  std::vector<NewTarget> new_targets(static_cast<std::size_t>(settings.target_count) + 1);
-  std::vector<std::string> companions_unpacked;
-  for (run.slot_index = 1; run.slot_index <= installed; ++run.slot_index) {
-    const int h = run.slot_index;
-    const ScreenChoice& slot = run.day_screens[h];
-    if (slot.state != kStateOn || !names_a_file(h)) {
-      continue;
-    }
-    const ScreenFileField& field = slot.screen_file;
-    if (FileIsPresent(os, source + field) == 0) {
-      Raise(ErrSourceMissing);
-    }
-    const std::string name = FieldName(field);
-    const std::string extension = NameExtension(name);
-    const std::string base = target + settings.target_names[h];
-    NewTarget& made = new_targets[static_cast<std::size_t>(h)];
-    // The ASCII test comes first, so equal extension settings install ASCII.
-    if (extension == settings.ascii_ext) {
-      made.ascii = new_files.Hold(
-          WriteTemporary(os.files, base + ascii_written, ReadWholeFile(os.files, source + field)));
-    } else if (extension == settings.ansi_ext) {
-      made.ansi = new_files.Hold(
-          WriteTemporary(os.files, base + ansi_written, ReadWholeFile(os.files, source + field)));
-      // Beside an ANSI screen goes its ASCII variant, when the source or
-      // the archive has one; else an empty file, which the next run's probe
-      // treats as absent.
-      const std::string variant = name.substr(0, name.size() - 4) + ascii_written;
-      bool found = os.files.Exists(source + variant);
-      if (!found && archived && ArchiveHoldsMember(os.files, archive, variant) && unpack(variant)) {
-        companions_unpacked.push_back(source + variant);
-        found = true;
+  // Each installed slot's screen is written beside its target.
+  void WriteNewTargets() {
+    for (run_.slot_index = 1; run_.slot_index <= installed_; ++run_.slot_index) {
+      const int h = run_.slot_index;
+      const ScreenChoice& slot = run_.day_screens[h];
+      if (slot.state != kStateOn || !NamesAFile(h)) {
+        continue;
       }
-      std::string plain;
-      if (found && FileIsPresent(os, source + variant) == 1) {
-        plain = ReadWholeFile(os.files, source + variant);
+      if (FileIsPresent(os_, source_ + slot.screen_file) == 0) {
+        Raise(ErrSourceMissing);
       }
-      made.ascii = new_files.Hold(WriteTemporary(os.files, base + ascii_written, plain));
-    } else {
-      Raise(ErrNothingCopied);
+      WriteNewTarget(slot.screen_file, h);
     }
   }
 
-  // Only now do the old screens go, and the new files move into place. The
-  // old file is deleted first, so the new one is spelled as the settings
-  // spell it and made afresh, as a copy always was. A name that an earlier
-  // target already took (two targets of one name, or equal extension
-  // settings) is not probed again: the later file goes over it.
-  std::set<std::string> taken;
-  auto commit = [&](const std::string& name, const std::string& new_file) {
-    if (taken.insert(SameFileKey(name)).second && FileIsPresent(os, name) == 1) {
-      os.console.PrintText("Deleted old file.", Ending::kNewLine);
-      os.shell.RunCommand("DEL " + name);
+  // Only now do the old screens go, and the new files move into place.
+  void ReplaceOldTargets() {
+    for (run_.slot_index = 1; run_.slot_index <= settings_.target_count; ++run_.slot_index) {
+      const std::string base = target_ + settings_.target_names[run_.slot_index];
+      const NewTarget& made = new_targets_[static_cast<std::size_t>(run_.slot_index)];
+      Commit(base + ansi_written_, made.ansi);
+      Commit(base + ascii_written_, made.ascii);
     }
-    if (!new_file.empty()) {
-      os.files.Replace(new_file, name);
-      new_files.Release(new_file);
-    }
-  };
-  for (run.slot_index = 1; run.slot_index <= settings.target_count; ++run.slot_index) {
-    const std::string base = target + settings.target_names[run.slot_index];
-    const NewTarget& made = new_targets[static_cast<std::size_t>(run.slot_index)];
-    commit(base + ansi_written, made.ansi);
-    commit(base + ascii_written, made.ascii);
   }
-  said.Show();
-  for (run.slot_index = 1; run.slot_index <= installed; ++run.slot_index) {
-    if (run.day_screens[run.slot_index].state == kStateOn && names_a_file(run.slot_index)) {
-      os.console.PrintText("        1 file(s) copied", Ending::kNewLine);
+
+  // What the extractor said, then a line for each screen copied.
+  void ReportCopies() {
+    said_.Show();
+    for (run_.slot_index = 1; run_.slot_index <= installed_; ++run_.slot_index) {
+      if (run_.day_screens[run_.slot_index].state == kStateOn && NamesAFile(run_.slot_index)) {
+        os_.console.PrintText("        1 file(s) copied", Ending::kNewLine);
+      }
+      os_.console.SetColour(15, 0);
     }
-    os.console.SetColour(15, 0);
   }
 
   // The unpacked copies leave the source directory again, and so does a
   // leftover copy of an archived screen. A screen that the archive does not
   // hold stays: it is the operator's only copy.
-  if (archived) {
+  void TidySourceDirectory() {
+    if (!archived_) {
+      return;
+    }
     ZipReader zip;
-    const bool readable = zip.Open(os.files, archive).ok();
-    for (int k = 1; k <= chosen; ++k) {
-      const ScreenFileField& field = run.day_screens[k].screen_file;
-      if (names_a_file(k) && readable && zip.Find(FieldName(field)) != ZipReader::kNotFound) {
-        os.shell.RunCommand("del " + source + field);
+    const bool readable = zip.Open(os_.files, archive_).ok();
+    for (int k = 1; k <= chosen_; ++k) {
+      const ScreenFileField& field = run_.day_screens[k].screen_file;
+      if (NamesAFile(k) && readable && zip.Find(FieldName(field)) != ZipReader::kNotFound) {
+        os_.shell.RunCommand("del " + source_ + field);
       }
     }
-    for (const std::string& companion : companions_unpacked) {
-      os.shell.RunCommand("del " + companion);
+    for (const std::string& companion : companions_unpacked_) {
+      os_.shell.RunCommand("del " + companion);
     }
   }
+
+ private:
+  // A slot that was never filled names no file; it is left out.
+  bool NamesAFile(int k) const { return !FieldName(run_.day_screens[k].screen_file).empty(); }
+
+  // Unpacks `name` into the source directory unless it is already there;
+  // whether this run unpacked it.
+  bool Unpack(std::string_view name) {
+    if (FileIsPresent(os_, source_ + std::string(name)) == 1) {
+      return false;
+    }
+    Extraction extraction = ExtractMember(os_.files, archive_, FieldName(name), source_);
+    if (extraction.unpacked) {
+      unpacked_.Hold(source_ + FieldName(name));
+    }
+    said_.Add(std::move(extraction.line));
+    return extraction.unpacked;
+  }
+
+  // Writes the screen of `field` beside target `h`, by its extension.
+  void WriteNewTarget(const ScreenFileField& field, int h) {
+    const std::string name = FieldName(field);
+    const std::string extension = NameExtension(name);
+    const std::string base = target_ + settings_.target_names[h];
+    NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
+    // The ASCII test comes first, so equal extension settings install ASCII.
+    if (extension == settings_.ascii_ext) {
+      made.ascii = new_files_.Hold(WriteTemporary(os_.files, base + ascii_written_,
+                                                  ReadWholeFile(os_.files, source_ + field)));
+    } else if (extension == settings_.ansi_ext) {
+      made.ansi = new_files_.Hold(WriteTemporary(os_.files, base + ansi_written_,
+                                                 ReadWholeFile(os_.files, source_ + field)));
+      made.ascii = new_files_.Hold(
+          WriteTemporary(os_.files, base + ascii_written_, AsciiVariantBytes(name)));
+    } else {
+      Raise(ErrNothingCopied);
+    }
+  }
+
+  // Beside an ANSI screen goes its ASCII variant, when the source or the
+  // archive has one; else an empty file, which the next run's probe treats
+  // as absent.
+  std::string AsciiVariantBytes(const std::string& name) {
+    const std::string variant = name.substr(0, name.size() - 4) + ascii_written_;
+    bool found = os_.files.Exists(source_ + variant);
+    if (!found && archived_ && ArchiveHoldsMember(os_.files, archive_, variant) &&
+        Unpack(variant)) {
+      companions_unpacked_.push_back(source_ + variant);
+      found = true;
+    }
+    if (found && FileIsPresent(os_, source_ + variant) == 1) {
+      return ReadWholeFile(os_.files, source_ + variant);
+    }
+    return "";
+  }
+
+  // The old file is deleted first, so the new one is spelled as the
+  // settings spell it and made afresh, as a copy always was. A name that an
+  // earlier target already took (two targets of one name, or equal
+  // extension settings) is not probed again: the later file goes over it.
+  void Commit(const std::string& name, const std::string& new_file) {
+    if (taken_.insert(SameFileKey(name)).second && FileIsPresent(os_, name) == 1) {
+      os_.console.PrintText("Deleted old file.", Ending::kNewLine);
+      os_.shell.RunCommand("DEL " + name);
+    }
+    if (!new_file.empty()) {
+      os_.files.Replace(new_file, name);
+      new_files_.Release(new_file);
+    }
+  }
+
+  RunState& run_;
+  Platform& os_;
+  const Settings& settings_;
+  const std::string& source_;
+  const std::string& target_;
+  const std::string& ansi_written_;
+  const std::string& ascii_written_;
+  const int chosen_;
+  const int installed_;
+  const bool archived_;
+  const std::string archive_;
+  // Declared in this order, so that on the way out the new files go first,
+  // then the unpacked copies, and what the extractor said is shown last.
+  ExtractorLines said_;
+  ScratchFiles unpacked_;
+  ScratchFiles new_files_;
+  std::vector<NewTarget> new_targets_;
+  std::vector<std::string> companions_unpacked_;
+  std::set<std::string> taken_;
+};
+
+}  // namespace
+
+void InstallScreens(RunState& run, Platform& os) {
+  Installation installation(run, os);
+  installation.CheckChosenNames();
+  installation.CheckOldTargets();
+  installation.UnpackChosenScreens();
+  installation.WriteNewTargets();
+  installation.ReplaceOldTargets();
+  installation.ReportCopies();
+  installation.TidySourceDirectory();
 }
 
 }  // namespace feston
