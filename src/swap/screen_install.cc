@@ -123,17 +123,19 @@ class Installation {
   // A screen kept as a link is read through it only when it leads to a file
   // among the board's own directories: a link to any other file (one a
   // caller planted) would publish that file as a screen.
-  const std::vector<std::string> board_directories = {"", source, target};
-  for (int k = 1; k <= chosen; ++k) {
-    if (!names_a_file(k)) {
-      continue;
-    }
-    const std::string name = FieldName(run.day_screens[k].screen_file);
-    run.slot_index = k;
-    os.files.CheckLinkStaysIn(source + name, board_directories);
-    if (NameExtension(name) == settings.ansi_ext && NameExtension(name) != settings.ascii_ext) {
-      os.files.CheckLinkStaysIn(source + name.substr(0, name.size() - 4) + ascii_written,
-                                board_directories);
+  void CheckLinksStayInBoard() {
+    const std::vector<std::string> board_directories = {"", source_, target_};
+    for (int k = 1; k <= chosen_; ++k) {
+      if (!NamesAFile(k)) {
+        continue;
+      }
+      const std::string name = FieldName(run_.day_screens[k].screen_file);
+      run_.slot_index = k;
+      os_.files.CheckLinkStaysIn(source_ + name, board_directories);
+      if (NameExtension(name) == settings_.ansi_ext && NameExtension(name) != settings_.ascii_ext) {
+        os_.files.CheckLinkStaysIn(source_ + name.substr(0, name.size() - 4) + ascii_written_,
+                                   board_directories);
+      }
     }
   }
 
@@ -315,6 +317,7 @@ class Installation {
 void InstallScreens(RunState& run, Platform& os) {
   Installation installation(run, os);
   installation.CheckChosenNames();
+  installation.CheckLinksStayInBoard();
   installation.CheckOldTargets();
   installation.UnpackChosenScreens();
   installation.WriteNewTargets();
