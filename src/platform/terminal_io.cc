@@ -6,26 +6,68 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace feston {
 
 namespace {
 
 // What a signal handler needs to put the terminal back. A handler can reach
-// nothing but file-scope state, so this one record is kept here.
+// nothing but file-scope state, so this one record is kept here. The flags
+// publish the rest: the settings and descriptors are written first, then the
+// flag is set with release order, and a handler that sees the flag (acquire)
+// sees them whole. Lock-free atomics are safe to touch in a handler.
 struct SavedTerminal {
-  volatile sig_atomic_t raw = 0;      // in_fd is in raw mode; `cooked` holds its settings
-  volatile sig_atomic_t painted = 0;  // out_fd is a terminal we have drawn on
-  int in_fd = -1;
-  int out_fd = -1;
+  std::atomic<int> raw{0};      // in_fd is in raw mode; `cooked` and `raw_mode` hold its settings
+  std::atomic<int> painted{0};  // out_fd is a terminal we have drawn on
+  std::atomic<int> in_fd{-1};
+  std::atomic<int> out_fd{-1};
   termios cooked{};
+  termios raw_mode{};
 };
 SavedTerminal saved_terminal;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnFatalSignal(int signal_number) {
   RestoreTerminal();
   // SA_RESETHAND has put the default action back: raising again ends the
   // program the way the signal meant to, now with the terminal in order.
   raise(signal_number);
+}
+
+// Ctrl-Z: the terminal goes back to the shell as it was, the process stops
+// as it would have, and once it is continued (fg) the raw mode it had is put
+// back, so that a pause still answers a single key.
+void OnStopSignal(int signal_number) {
+  const int saved_errno = errno;
+  const bool was_raw = saved_terminal.raw.load(std::memory_order_acquire) != 0;
+  const int in_fd = saved_terminal.in_fd.load(std::memory_order_relaxed);
+  if (was_raw) {
+    tcsetattr(in_fd, TCSANOW, &saved_terminal.cooked);
+  }
+  if (saved_terminal.painted.load(std::memory_order_acquire) != 0) {
+    (void)write(saved_terminal.out_fd.load(std::memory_order_relaxed), kResetAttributes,
+                sizeof kResetAttributes - 1);
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(signal_number, &stop, &ours);
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigaddset(&pending, signal_number);
+  raise(signal_number);
+  // The signal is blocked while its handler runs: unblocking it stops the
+  // process here, and SIGCONT lets it go on below.
+  sigset_t old_mask;
+  sigprocmask(SIG_UNBLOCK, &pending, &old_mask);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  if (was_raw && saved_terminal.raw.load(std::memory_order_acquire) != 0) {
+    tcsetattr(in_fd, TCSANOW, &saved_terminal.raw_mode);
+  }
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -44,18 +86,18 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 void NotePainted(int out_fd) {
-  saved_terminal.out_fd = out_fd;
-  saved_terminal.painted = 1;
+  saved_terminal.out_fd.store(out_fd, std::memory_order_relaxed);
+  saved_terminal.painted.store(1, std::memory_order_release);
 }
 
 void ForgetPainted(int out_fd) {
-  if (saved_terminal.out_fd == out_fd) {
-    saved_terminal.painted = 0;
+  if (saved_terminal.out_fd.load(std::memory_order_relaxed) == out_fd) {
+    saved_terminal.painted.store(0, std::memory_order_release);
   }
 }
 
 void EnterRawMode(int in_fd) {
-  if (saved_terminal.raw) {
+  if (saved_terminal.raw.load(std::memory_order_acquire) != 0) {
     return;
   }
   termios cooked{};
@@ -66,26 +108,30 @@ void EnterRawMode(int in_fd) {
     raw.c_cc[VTIME] = 0;
     // Saved before switching, so a signal in between restores the right settings.
     saved_terminal.cooked = cooked;
-    saved_terminal.in_fd = in_fd;
-    saved_terminal.raw = 1;
+    saved_terminal.raw_mode = raw;
+    saved_terminal.in_fd.store(in_fd, std::memory_order_relaxed);
+    saved_terminal.raw.store(1, std::memory_order_release);
     tcsetattr(in_fd, TCSANOW, &raw);
   }
 }
 
 void LeaveRawMode(int in_fd) {
-  if (saved_terminal.raw && saved_terminal.in_fd == in_fd) {
+  if (saved_terminal.raw.load(std::memory_order_acquire) != 0 &&
+      saved_terminal.in_fd.load(std::memory_order_relaxed) == in_fd) {
     tcsetattr(in_fd, TCSANOW, &saved_terminal.cooked);
-    saved_terminal.raw = 0;
+    saved_terminal.raw.store(0, std::memory_order_release);
   }
 }
 
 void RestoreTerminal() {
-  if (saved_terminal.raw) {
-    tcsetattr(saved_terminal.in_fd, TCSANOW, &saved_terminal.cooked);
-    saved_terminal.raw = 0;
+  if (saved_terminal.raw.load(std::memory_order_acquire) != 0) {
+    tcsetattr(saved_terminal.in_fd.load(std::memory_order_relaxed), TCSANOW,
+              &saved_terminal.cooked);
+    saved_terminal.raw.store(0, std::memory_order_release);
   }
-  if (saved_terminal.painted) {
-    (void)write(saved_terminal.out_fd, kResetAttributes, sizeof kResetAttributes - 1);
+  if (saved_terminal.painted.load(std::memory_order_acquire) != 0) {
+    (void)write(saved_terminal.out_fd.load(std::memory_order_relaxed), kResetAttributes,
+                sizeof kResetAttributes - 1);
   }
 }
 
@@ -100,6 +146,13 @@ FatalSignalGuard::FatalSignalGuard() {
       handler_installed_[i] = sigaction(kFatalSignals[i], &action, nullptr) == 0;
     }
   }
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  stop.sa_flags = SA_RESTART;
+  sigemptyset(&stop.sa_mask);
+  if (sigaction(SIGTSTP, nullptr, &old_stop_) == 0 && old_stop_.sa_handler != SIG_IGN) {
+    stop_installed_ = sigaction(SIGTSTP, &stop, nullptr) == 0;
+  }
 }
 
 FatalSignalGuard::~FatalSignalGuard() {
@@ -107,6 +160,9 @@ FatalSignalGuard::~FatalSignalGuard() {
     if (handler_installed_[i]) {
       sigaction(kFatalSignals[i], &old_actions_[i], nullptr);
     }
+  }
+  if (stop_installed_) {
+    sigaction(SIGTSTP, &old_stop_, nullptr);
   }
 }
 

@@ -38,8 +38,9 @@ void LeaveRawMode(int in_fd);
 void RestoreTerminal();
 
 /// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT call RestoreTerminal
-/// before they end the program as they would have. A signal the caller
-/// ignores (nohup) stays ignored.
+/// before they end the program as they would have, and SIGTSTP (Ctrl-Z)
+/// restores the terminal, stops the process and, once it is continued, puts
+/// raw mode back. A signal the caller ignores (nohup) stays ignored.
 class FatalSignalGuard {
  public:
   FatalSignalGuard();
@@ -51,6 +52,10 @@ class FatalSignalGuard {
   static constexpr std::array<int, 4> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::array<struct sigaction, 4> old_actions_{};
   std::array<bool, 4> handler_installed_{};
+  // SIGTSTP (Ctrl-Z) gives the terminal back while the process is stopped
+  // and takes raw mode again when it is continued.
+  struct sigaction old_stop_ {};
+  bool stop_installed_ = false;
 };
 
 }  // namespace feston

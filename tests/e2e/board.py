@@ -309,9 +309,11 @@ class Terminal:
     """The binary on a real 80 x 25 terminal (tmux), for what only a terminal shows."""
 
     def __init__(self, cwd, args=(), date="2026-12-25", env=None, rows=25, columns=80,
-                 stty_record=None):
+                 stty_record=None, shell=False):
         """With `stty_record` (a path prefix), the terminal settings before
-        and after the run are saved to stty_record + ".before" / ".after"."""
+        and after the run are saved to stty_record + ".before" / ".after".
+        With `shell`, the terminal runs an interactive shell with job control
+        in `cwd` instead, for type_line to give commands to."""
         self.session = "feston-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000000)
         full_env = program_env()
         full_env.pop("FESTON_PRINTER", None)
@@ -327,7 +329,9 @@ class Terminal:
         os.close(handle)
         inner = " ".join([dated_shell(date, [FESTON_BIN] + list(args)), "2>'%s'" % self.err_path])
         # The shell keeps the pane open after the program ends, with its status shown.
-        if stty_record:
+        if shell:
+            shell_line = "cd '%s' && PS1='$ ' exec bash --norc --noprofile -i" % cwd
+        elif stty_record:
             # The trap keeps the shell alive after a Ctrl-C that ends the program
             # (a caught signal is back to its default action in the program).
             shell_line = ("trap : INT; cd '%s' && stty -g > '%s.before' && %s; s=$?; "
@@ -338,6 +342,12 @@ class Terminal:
         subprocess.run(["tmux", "-L", self.session, "-f", "/dev/null", "new-session", "-d",
                         "-s", self.session, "-x", str(columns), "-y", str(rows),
                         "sh", "-c", shell_line], check=True, env=full_env)
+
+    def type_line(self, line):
+        """Types `line` and Enter into the terminal's shell."""
+        subprocess.run(["tmux", "-L", self.session, "send-keys", "-t", self.session, "-l", line],
+                       check=True)
+        self.send("Enter")
 
     def send(self, *keys):
         subprocess.run(["tmux", "-L", self.session, "send-keys", "-t", self.session] + list(keys),

@@ -3,6 +3,7 @@
 import os
 import re
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -70,6 +71,41 @@ class TerminalTest(board.BoardTest):
     def test_ctrl_c_at_the_pause_restores_the_terminal(self):
         # Ended by SIGINT, as an interrupted program should be.
         self.assertEqual("STATUS=130", self.leave_listing_at_the_pause("C-c"))
+
+    def test_ctrl_z_and_fg_at_the_pause_keep_raw_mode(self):
+        # A shell with job control, as a sysop's login has: Ctrl-Z stops the
+        # program and gives the terminal back cooked, fg continues it in raw
+        # mode, so that one key without Enter ends the pause.
+        self.make_listing_board()
+        record = self.board.path("stty")
+        terminal = board.Terminal(self.board.dir, stty_record=None, shell=True)
+        self.addCleanup(terminal.close)
+        # One job for the shell: its status line comes only once the program
+        # has ended, not when it stops.
+        program = board.dated_shell("2026-12-25", [board.FESTON_BIN, "-LIST"])
+        terminal.type_line("stty -g > '%s.before'; sh -c \"%s; echo FINISHED=\\$?\"" % (
+            record, program))
+        terminal.wait_for("Who cares")
+        terminal.send("1", "Enter")
+        terminal.wait_for("SEND TO PRINTER?")
+        terminal.send("n", "Enter")
+        terminal.wait_for("PRESS ANY KEY")
+        terminal.send("C-z")
+        terminal.wait_for("Stopped")
+        terminal.type_line("stty -g > '%s.after'" % record)
+        self.wait_for_file(record + ".after")
+        self.assert_same_settings(record)
+        terminal.type_line("fg")
+        terminal.wait_for("PRESS ANY KEY")
+        terminal.send("x")
+        screen = terminal.wait_for("FINISHED=")
+        self.assertIn("FINISHED=0", [line.rstrip() for line in screen])
+
+    def wait_for_file(self, path):
+        deadline = time.time() + 20
+        while not (os.path.exists(path) and os.path.getsize(path) > 0):
+            self.assertLess(time.time(), deadline, path)
+            time.sleep(0.05)
 
     def test_report_is_drawn_in_the_colours_in_force(self):
         # Nothing has set a colour before the failure: light grey on black.
