@@ -56,10 +56,20 @@ void Add(RuleDates& found, int year, std::int64_t day) {
 }
 
 void SortDates(RuleDates& found) {
-  std::sort(found.dates.begin(), found.dates.begin() + found.count,
-            [](const MonthDay& a, const MonthDay& b) {
-              return a.month != b.month ? a.month < b.month : a.day < b.day;
-            });
+  // At most four dates: an insertion sort, which also keeps GCC's bounds
+  // checking of std::sort's unrolled paths quiet on so small an array.
+  for (int i = 1; i < found.count; ++i) {
+    const MonthDay date = found.dates[static_cast<std::size_t>(i)];
+    int j = i;
+    for (; j > 0; --j) {
+      const MonthDay& before = found.dates[static_cast<std::size_t>(j - 1)];
+      if (before.month < date.month || (before.month == date.month && before.day <= date.day)) {
+        break;
+      }
+      found.dates[static_cast<std::size_t>(j)] = before;
+    }
+    found.dates[static_cast<std::size_t>(j)] = date;
+  }
 }
 
 }  // namespace
