@@ -32,6 +32,108 @@
 
 namespace feston {
 
+namespace {
+
+// Runs feston's steps on the board's files in memory; the failure code that
+// ends the run, or 0.
+int RunDry(DryRun& dry) {
+  RunState& run = *dry.run;
+  // The dry run's failure is part of the day's report, after what it did.
+  try {
+    ReadToday(run, dry.os());
+    ReadConfig(run, dry.os());
+    LoadDatabase(run, dry.os());
+    BuildYearList(run);
+    SelectTodayScreens(run, dry.os());
+    InstallScreens(run, dry.os());
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+// The day's holidays, or the default screen that stands in for them.
+void PrintChosenScreens(const RunState& run, int failure_code) {
+  if (run.match_count > 0) {
+    std::cout << "  holidays today:\n";
+    for (int i = 1; i <= std::min(run.match_count, kDayScreenCapacity); ++i) {
+      const ScreenChoice& slot = run.day_screens[static_cast<std::size_t>(i)];
+      std::cout << "    " << Padded(Shown(slot.name), kNameWidth) << "  " << Shown(slot.screen_file)
+                << "\n";
+    }
+  } else if (failure_code == 0 || run.slot_index > 0) {
+    const ScreenChoice& slot = run.day_screens[1];
+    std::cout << "  no holiday today; the default screen by SEQUENCE=" << run.settings.sequence
+              << ": " << Shown(slot.name) << "  " << Shown(slot.screen_file)
+              << (slot.state == kStateOn ? "" : "  (off: nothing is installed)") << "\n";
+  }
+}
+
+void PrintCommands(const std::vector<std::string>& commands) {
+  if (!commands.empty()) {
+    std::cout << "  commands:\n";
+    for (const std::string& command : commands) {
+      std::cout << "    " << SlashPath(Shown(command)) << "\n";
+    }
+  }
+}
+
+// The LAST= line of a rewritten FESTON.INI.
+std::string LastLine(const std::string& bytes) {
+  std::string last;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    if (UpperCase(line.substr(0, 5)) == "LAST=") {
+      last = TrimTrailingSpaces(line.substr(0, line.find('\r')));
+    }
+  }
+  return last;
+}
+
+void PrintChanges(const std::vector<MemoryFileSystem::Change>& changes) {
+  std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
+            << " (this dry run changed nothing):\n";
+  for (const MemoryFileSystem::Change& change : changes) {
+    std::cout << "    " << SlashPath(Shown(change.name));
+    if (change.removed) {
+      std::cout << "  removed\n";
+    } else if (UpperCase(change.name) == "FESTON.INI") {
+      std::cout << "  rewritten: " << LastLine(change.bytes) << "\n";
+    } else {
+      std::cout << "  written, " << change.bytes.size() << " bytes\n";
+    }
+  }
+}
+
+void PrintFailure(const RunState& run, int failure_code) {
+  if (failure_code == 0) {
+    return;
+  }
+  std::string text = FailureText(failure_code);
+  if (failure_code == ErrSourceMissing && run.slot_index >= 1 &&
+      run.slot_index <= kDayScreenCapacity) {
+    // The message names the screen file of the slot being installed.
+    text = Shown(run.day_screens[static_cast<std::size_t>(run.slot_index)].screen_file) + text;
+  }
+  std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
+}
+
+// The screens the run would install, as callers would see them; the empty
+// ASCII file beside an ANSI screen shows nothing.
+int ShowInstalledScreens(const std::vector<MemoryFileSystem::Change>& changes,
+                         const std::string& html) {
+  std::vector<std::pair<std::string, std::string>> screens;
+  for (const MemoryFileSystem::Change& change : changes) {
+    if (!change.removed && !change.bytes.empty() && UpperCase(change.name) != "FESTON.INI") {
+      screens.emplace_back(SlashPath(Shown(change.name)), change.bytes);
+    }
+  }
+  std::cout << std::flush;
+  return ShowScreens(screens, html, true);
+}
+
+}  // namespace
+
 int Day(const Options& options) {
   if (options.positional.size() > 1) {
     return UsageError("day takes one date, MM/DD/YYYY or YYYY-MM-DD");
@@ -61,81 +163,18 @@ int Day(const Options& options) {
   DryRun dry(disk, DateText(year, month, day));
   dry.files.Add("FESTON.INI", ini);
   dry.files.Add("FESTON.DAT", dat);
-  RunState& run = *dry.run;
-  int failure_code = 0;
-  // The dry run's failure is part of the day's report, after what it did.
-  try {
-    ReadToday(run, dry.os());
-    ReadConfig(run, dry.os());
-    LoadDatabase(run, dry.os());
-    BuildYearList(run);
-    SelectTodayScreens(run, dry.os());
-    InstallScreens(run, dry.os());
-  } catch (const Failure& failure) {
-    failure_code = failure.code();
-  }
+  const int failure_code = RunDry(dry);
+  const RunState& run = *dry.run;
   std::cout << "A run of feston on " << run.today.weekday_name << " " << DateText(year, month, day)
             << ":\n";
-  if (run.match_count > 0) {
-    std::cout << "  holidays today:\n";
-    for (int i = 1; i <= std::min(run.match_count, kDayScreenCapacity); ++i) {
-      const ScreenChoice& slot = run.day_screens[static_cast<std::size_t>(i)];
-      std::cout << "    " << Padded(Shown(slot.name), kNameWidth) << "  " << Shown(slot.screen_file)
-                << "\n";
-    }
-  } else if (failure_code == 0 || run.slot_index > 0) {
-    const ScreenChoice& slot = run.day_screens[1];
-    std::cout << "  no holiday today; the default screen by SEQUENCE=" << run.settings.sequence
-              << ": " << Shown(slot.name) << "  " << Shown(slot.screen_file)
-              << (slot.state == kStateOn ? "" : "  (off: nothing is installed)") << "\n";
-  }
-  if (!dry.commands.empty()) {
-    std::cout << "  commands:\n";
-    for (const std::string& command : dry.commands) {
-      std::cout << "    " << SlashPath(Shown(command)) << "\n";
-    }
-  }
+  PrintChosenScreens(run, failure_code);
+  PrintCommands(dry.commands);
   const std::vector<MemoryFileSystem::Change> changes = dry.files.Changes();
-  std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
-            << " (this dry run changed nothing):\n";
-  for (const MemoryFileSystem::Change& change : changes) {
-    std::cout << "    " << SlashPath(Shown(change.name));
-    if (change.removed) {
-      std::cout << "  removed\n";
-    } else if (UpperCase(change.name) == "FESTON.INI") {
-      std::string last;
-      std::istringstream lines(change.bytes);
-      for (std::string line; std::getline(lines, line);) {
-        if (UpperCase(line.substr(0, 5)) == "LAST=") {
-          last = TrimTrailingSpaces(line.substr(0, line.find('\r')));
-        }
-      }
-      std::cout << "  rewritten: " << last << "\n";
-    } else {
-      std::cout << "  written, " << change.bytes.size() << " bytes\n";
-    }
-  }
-  if (failure_code != 0) {
-    std::string text = FailureText(failure_code);
-    if (failure_code == ErrSourceMissing && run.slot_index >= 1 &&
-        run.slot_index <= kDayScreenCapacity) {
-      // The message names the screen file of the slot being installed.
-      text = Shown(run.day_screens[static_cast<std::size_t>(run.slot_index)].screen_file) + text;
-    }
-    std::cout << "  the run would end with failure code " << failure_code << ": " << text << "\n";
-  }
+  PrintChanges(changes);
+  PrintFailure(run, failure_code);
   int show_status = 0;
   if (options.Has("--show") || !options.html.empty()) {
-    // The screens the run would install, as callers would see them; the
-    // empty ASCII file beside an ANSI screen shows nothing.
-    std::vector<std::pair<std::string, std::string>> screens;
-    for (const MemoryFileSystem::Change& change : changes) {
-      if (!change.removed && !change.bytes.empty() && UpperCase(change.name) != "FESTON.INI") {
-        screens.emplace_back(SlashPath(Shown(change.name)), change.bytes);
-      }
-    }
-    std::cout << std::flush;
-    show_status = ShowScreens(screens, options.html, true);
+    show_status = ShowInstalledScreens(changes, options.html);
   }
   return failure_code != 0 || damaged ? kExitProblem : show_status;
 }
