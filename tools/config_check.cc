@@ -253,9 +253,16 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
     summary.message += "; add lines up to 13 (a remark such as `;` will do)";
     out.push_back(summary);
   }
+  // The last value of each directory key, and its line: an empty one is the
+  // root directory, which is almost never meant.
+  std::array<std::pair<int, std::string>, 2> paths = {std::pair{0, std::string()},
+                                                      std::pair{0, std::string()}};
   for (int i = 1; i <= count; ++i) {
     const std::string& line = lines[static_cast<std::size_t>(i - 1)];
     const std::string_view key = KeyOf(line);
+    if (i <= kConfigLineCount && (key == "SOURCEPATH=" || key == "TARGETPATH=")) {
+      paths[key == "SOURCEPATH=" ? 0 : 1] = {i, line.substr(key.size())};
+    }
     if (i > kConfigLineCount) {
       if (!key.empty()) {
         out.push_back(LineFinding(false, i,
@@ -281,6 +288,17 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
                                 "the value of " + std::string(key) + " " + where +
                                     " with a blank, which feston keeps as part of it: write " +
                                     Quoted(std::string(key) + std::string(TrimBlanks(value)))));
+    }
+  }
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    const auto& [line, value] = paths[k];
+    if (TrimBlanks(value).empty()) {
+      const std::string key = k == 0 ? "SOURCEPATH=" : "TARGETPATH=";
+      out.push_back(LineFinding(false, line,
+                                (line == 0 ? "no line sets " + key : key + " is empty") +
+                                    ": feston takes the root directory /, as DOS took the root "
+                                    "of the drive; write " +
+                                    Quoted(key + ".") + " for the directory of FESTON.INI"));
     }
   }
   return out;

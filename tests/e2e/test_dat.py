@@ -108,7 +108,11 @@ class CheckTest(BoardTest):
         self.assertTrue(any(line.startswith("holidays.rules:1: warning: record 1 (Welcome) "
                                             "screen file \"WELCOME.ASC\" is loose in screens/ "
                                             "and also in H.ZIP") for line in lines), done.stdout)
-        self.assertEqual("check: 0 errors, 3 warnings", lines[-1])
+        # Unread, TARGETPATH= is the root directory.
+        self.assertIn("FESTON.INI: warning: no line sets TARGETPATH=: feston takes the root "
+                      "directory /, as DOS took the root of the drive; write `TARGETPATH=.` for "
+                      "the directory of FESTON.INI", lines)
+        self.assertEqual("check: 0 errors, 4 warnings", lines[-1])
         # With TARGETPATH= read, the board's own logon screen is a target the
         # next run deletes.
         self.board.write("FESTON.INI", self.board.read("FESTON.INI").replace(

@@ -97,7 +97,8 @@ TEST(CheckConfigText, LinesThatLookLikeSettingsButAreNotReadAsOne) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> warnings;
     for (const Finding& finding : CheckConfigText(Ini(c.at, c.line), 0)) {
-      if (!finding.note) {
+      // Line 0 is about the whole file (a directory no line sets).
+      if (!finding.note && finding.line != 0) {
         EXPECT_FALSE(finding.error);
         EXPECT_EQ(c.at, finding.line);
         warnings.push_back(finding.message);
@@ -108,6 +109,43 @@ TEST(CheckConfigText, LinesThatLookLikeSettingsButAreNotReadAsOne) {
     } else {
       ASSERT_EQ(1u, warnings.size());
       EXPECT_NE(std::string::npos, warnings[0].find(c.expected)) << warnings[0];
+    }
+  }
+}
+
+TEST(CheckConfigText, AnEmptyDirectoryIsTheRootDirectory) {
+  struct Case {
+    int at;
+    const char* line;
+    int warned_line;
+    const char* expected;  // part of the warning, or "" for none
+  };
+  const Case kCases[] = {
+      {6, "TARGETPATH=", 6, "TARGETPATH= is empty: feston takes the root directory /"},
+      {6, "TARGETPATH=  ", 6, "write `TARGETPATH=.`"},
+      {5, "SOURCEPATH=", 5, "SOURCEPATH= is empty"},
+      {5, "; no source", 0, "no line sets SOURCEPATH=: feston takes the root directory /"},
+      {12, "SOURCEPATH=", 12, "SOURCEPATH= is empty"},
+      {12, "TARGETPATH=.", 0, ""},
+      {5, "SOURCEPATH=.", 0, ""},
+      {5, "SOURCEPATH=/", 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::vector<const Finding*> warnings;
+    const std::vector<Finding> findings = CheckConfigText(Ini(c.at, c.line), 0);
+    for (const Finding& finding : findings) {
+      if (!finding.note) {
+        warnings.push_back(&finding);
+      }
+    }
+    if (*c.expected == '\0') {
+      EXPECT_TRUE(warnings.empty()) << warnings[0]->message;
+    } else {
+      ASSERT_EQ(1u, warnings.size());
+      EXPECT_FALSE(warnings[0]->error);
+      EXPECT_EQ(c.warned_line, warnings[0]->line);
+      EXPECT_NE(std::string::npos, warnings[0]->message.find(c.expected)) << warnings[0]->message;
     }
   }
 }
