@@ -189,7 +189,9 @@ std::optional<Settings> LoadSettings(const std::string& path, const std::string&
 bool EnterBoard(const std::string& ini_path) {
   const std::filesystem::path directory = std::filesystem::path(ini_path).parent_path();
   if (!directory.empty() && chdir(directory.c_str()) != 0) {
-    std::cerr << "feston-dat: " << directory.string() << ": " << std::strerror(errno) << "\n";
+    // Read before the first write to std::cerr, which may change it.
+    const int error = errno;
+    std::cerr << "feston-dat: " << directory.string() << ": " << std::strerror(error) << "\n";
     return false;
   }
   return true;

@@ -99,7 +99,9 @@ int Pack(const Options& options) {
   const std::vector<std::string> files(options.positional.begin() + 1, options.positional.end());
   for (const std::string& file : files) {
     if (access(file.c_str(), R_OK) != 0) {
-      std::cerr << "feston-dat: " << file << ": " << std::strerror(errno) << "\n";
+      // Read before the first write to std::cerr, which may change it.
+      const int error = errno;
+      std::cerr << "feston-dat: " << file << ": " << std::strerror(error) << "\n";
       return kExitProblem;
     }
   }

@@ -42,7 +42,8 @@ std::string WriteHostFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return out ? "" : path + ": " + std::strerror(errno);
+    const int error = errno;
+    return out ? "" : path + ": " + std::strerror(error);
   }
   PosixFileSystem files;
   // feston-dat's commands report a problem and go on to their exit status;

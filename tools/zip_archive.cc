@@ -2,7 +2,9 @@
 // tests/tools/zip_archive_test.cc and tests/e2e/test_zip.py.
 #include "zip_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -131,9 +133,24 @@ std::string PackArchive(const std::string& path, const std::vector<std::string>&
   Put16(archive, 0);
 
   const std::string temp = path + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  // The temporary name is made afresh and never through a link: a link
+  // left at that name (or a leftover of a killed run) is removed, not
+  // written through.
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    return temp + ": " + std::strerror(error);
+  }
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    return std::strerror(error);
+  }
+  std::FILE* out = fdopen(fd, "wb");
   if (out == nullptr) {
-    return std::strerror(errno);
+    const int error = errno;
+    close(fd);
+    std::remove(temp.c_str());
+    return std::strerror(error);
   }
   const bool written = std::fwrite(archive.data(), 1, archive.size(), out) == archive.size();
   const int write_errno = errno;

@@ -111,7 +111,9 @@ void SystemPrinter::Open() {
     argv.push_back(nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-      Raise(ErrDeviceTimeout, shown_ + ": " + std::strerror(errno));
+      // Read before the message is built: building it may allocate.
+      const int error = errno;
+      Raise(ErrDeviceTimeout, shown_ + ": " + std::strerror(error));
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -6,9 +6,11 @@ the board's files stay its owner's; a FESTON.INI kept as a link stays one."""
 import os
 import shutil
 import stat
+import subprocess
 import unittest
+import zipfile
 
-from board import Board, record, shared_temp_dir
+from board import FESTON_BUILD, Board, check_run, program_env, record, shared_temp_dir
 from test_swap import XMAS_ANSI, christmas, default_record, ini_lines
 
 NOBODY = 65534
@@ -162,6 +164,31 @@ class HostileBoardTest(unittest.TestCase):
         self.assertEqual((0o640, NOBODY, NOGROUP),
                          (stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid))
         self.assertEqual(["FESTON.INI"], os.listdir(shared))
+
+
+class PackTest(unittest.TestCase):
+    def test_pack_never_writes_through_a_link_at_its_temporary_name(self):
+        top = shared_temp_dir("feston-pack-")
+        self.addCleanup(shutil.rmtree, top, True)
+        victim = os.path.join(top, "victim.txt")
+        with open(victim, "wb") as f:
+            f.write(OUTSIDE_TEXT)
+        screen = os.path.join(top, "XMAS.ANS")
+        with open(screen, "wb") as f:
+            f.write(XMAS_ANSI)
+        archive = os.path.join(top, "HOLIDAY.ZIP")
+        os.symlink(victim, archive + ".tmp")
+
+        completed = check_run(subprocess.run(
+            [os.path.join(FESTON_BUILD, "feston-dat"), "pack", archive, screen],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=program_env(), timeout=60))
+
+        self.assertEqual(0, completed.returncode, completed)
+        with open(victim, "rb") as f:
+            self.assertEqual(OUTSIDE_TEXT, f.read())
+        with zipfile.ZipFile(archive) as z:
+            self.assertEqual(XMAS_ANSI, z.read("XMAS.ANS"))
+        self.assertFalse(os.path.lexists(archive + ".tmp"))
 
 
 if __name__ == "__main__":
