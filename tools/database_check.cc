@@ -450,6 +450,153 @@ std::vector<Finding> CheckDatabaseFile(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// What the walk through the records counts and collects on its way.
+struct RecordTally {
+  int templates = 0;
+  int pool = 0;
+  std::set<std::string> loose_and_archived;
+  std::set<std::string> screens;  // every plain screen file name of the records
+};
+
+// The checks of one record's rule, of rule type `type` (0 when it is not
+// dated); whether a day can put its screen up.
+bool CheckRule(const HolidayRecord& record, int position, int type, bool dated, RecordTally& tally,
+               std::vector<Finding>* out) {
+  bool shown = false;  // a day can put this screen up
+  if (type == RuleMoveableFeast && position != kFriday13Record &&
+      position != kLateAprilWednesdayRecord) {
+    ++tally.templates;
+    if (tally.templates == kFeastCapacity + 1) {
+      out->push_back({true, position,
+                      "is feast template 15 or later: the program knows fourteen feasts, so "
+                      "this record and every later feast template are never dated"});
+    }
+    shown = tally.templates <= kFeastCapacity && record.state == kStateOn;
+  } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
+             IsWorldRuleType(type)) {
+    shown = record.state == kStateOn;
+  }
+  if (IsWorldRuleType(type)) {
+    const std::string never = WorldRuleProblem(record);
+    if (!never.empty()) {
+      out->push_back({false, position, "is never dated: " + never});
+      shown = false;
+    }
+  }
+  if (type == RuleWeekdayInMonth && record.month < 1) {
+    out->push_back({true, position,
+                    "is a weekday rule with month " + std::to_string(record.month) +
+                        ": every run ends with " + Code(ErrIllegalCall) + " while dating it"});
+    shown = false;
+  } else if ((type == RuleWeekdayInMonth || type == RuleFixedDate) &&
+             (record.month < 1 || record.month > 12)) {
+    out->push_back({false, position,
+                    "has month " + std::to_string(record.month) +
+                        ", which is no month; `feston-dat year` shows the date it gets"});
+  }
+  if (type == RuleWeekdayInMonth && (record.offset_or_week < 1 || record.offset_or_week > 5)) {
+    out->push_back({false, position,
+                    "asks for week " + std::to_string(record.offset_or_week) +
+                        " of its month; the program takes it as the first week"});
+  }
+  if (position == 1 && dated && (type == RuleFixedDate || type == RuleWeekdayInMonth)) {
+    out->push_back({false, 1,
+                    "is also dated as a holiday, with the record count " +
+                        std::to_string(record.month) + " as its month"});
+  }
+  if (dated) {
+    const std::string unused = UnusedWords(record, position);
+    if (!unused.empty()) {
+      out->push_back({false, position, unused});
+    }
+  }
+  return shown;
+}
+
+// Whether the record is a default choice that the settings' SEQUENCE= can
+// pick (any, when `sequence` is below 0: no settings); counts the pool.
+bool IsPicked(int type, int position, float sequence, RecordTally& tally) {
+  bool picked = false;  // a default choice, installed only when on
+  if (type == RulePoolScreen) {
+    ++tally.pool;
+    picked = sequence < 0 || sequence == 1 || sequence == 2;
+  }
+  if (position == 1) {
+    picked = picked || sequence < 0 || sequence == 0;
+  }
+  return picked;
+}
+
+// The checks of the screen file of a record that a day can put up, or that
+// the settings can pick; `installed` when a run would install it.
+void CheckScreen(const HolidayRecord& record, int position, bool installed,
+                 const Settings* settings, Board* board, RecordTally& tally,
+                 std::vector<Finding>* out) {
+  const std::string problem = NameProblem(record.screen_file);
+  if (!problem.empty()) {
+    out->push_back({installed, position, "screen file " + problem});
+    return;
+  }
+  if (!installed || settings == nullptr) {
+    return;
+  }
+  const std::string name = FieldName(record.screen_file);
+  const std::string extension = NameExtension(name);
+  if (extension != settings->ascii_ext && extension != settings->ansi_ext) {
+    out->push_back({true, position,
+                    "screen file \"" + name + "\" ends neither in the ANSI= extension " +
+                        settings->ansi_ext + " nor in the ASCII= extension " + settings->ascii_ext +
+                        ": its day ends with " + Code(ErrNothingCopied)});
+  }
+  if (board == nullptr) {
+    return;
+  }
+  const std::string missing = board->Missing(name);
+  if (missing == kLoose) {
+    // A loose screen is used as it is and kept; nothing goes wrong.
+  } else if (missing == kLooseAndArchived) {
+    if (tally.loose_and_archived.insert(UpperCase(name)).second) {
+      out->push_back({false, position,
+                      "screen file \"" + name + "\" is loose in " +
+                          SlashPath(settings->source_path) + " and also in " +
+                          settings->archive_name +
+                          ": a run that shows it installs this loose copy and then deletes "
+                          "it, as it deletes what it unpacks; later runs take the archive's"});
+    }
+  } else if (!missing.empty()) {
+    out->push_back({true, position, "screen file \"" + name + "\" " + missing});
+  }
+}
+
+// Whether a day without a holiday gets a screen from the settings.
+void CheckDefaultScreen(float sequence, int pool, const HolidayRecord& first,
+                        std::vector<Finding>* out) {
+  if ((sequence == 1 || sequence == 2) && pool == 0) {
+    out->push_back({false, 0,
+                    "SEQUENCE= picks from the default pool, but no record is a pool "
+                    "screen: a day without a holiday installs no screen"});
+  }
+  if (sequence == 0 && first.state != kStateOn) {
+    out->push_back({false, 1,
+                    "is the default screen for SEQUENCE=0, but it is off: a day "
+                    "without a holiday installs no screen"});
+  }
+}
+
+// What is about FESTON.INI first, by line; then the database, by record.
+void SortFindings(std::vector<Finding>& out) {
+  std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
+    if (a.about_ini != b.about_ini) {
+      return a.about_ini;
+    }
+    return a.about_ini ? a.line < b.line : a.record < b.record;
+  });
+}
+
+}  // namespace
+
 std::vector<Finding> CheckDatabase(const CheckInput& input) {
   std::vector<Finding> out = CheckDatabaseFile(input.database);
   if (input.database.empty()) {
@@ -473,134 +620,29 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
     }
   }
 
-  int templates = 0;
-  int pool = 0;
-  std::set<std::string> loose_and_archived;
-  std::set<std::string> screens;  // every plain screen file name of the records
+  RecordTally tally;
   for (int position = 1; position <= static_cast<int>(records.size()); ++position) {
     const HolidayRecord& record = records[static_cast<std::size_t>(position - 1)];
     const bool dated = position <= evaluated;
     if (NameProblem(record.screen_file).empty()) {
-      screens.insert(FieldName(record.screen_file));
+      tally.screens.insert(FieldName(record.screen_file));
     }
     const int type = dated ? record.rule_type : 0;
-    bool shown = false;  // a day can put this screen up
-    if (type == RuleMoveableFeast && position != kFriday13Record &&
-        position != kLateAprilWednesdayRecord) {
-      ++templates;
-      if (templates == kFeastCapacity + 1) {
-        out.push_back({true, position,
-                       "is feast template 15 or later: the program knows fourteen feasts, so "
-                       "this record and every later feast template are never dated"});
-      }
-      shown = templates <= kFeastCapacity && record.state == kStateOn;
-    } else if (type == RuleFixedDate || type == RuleWeekdayInMonth || type == RuleMoveableFeast ||
-               IsWorldRuleType(type)) {
-      shown = record.state == kStateOn;
-    }
-    if (IsWorldRuleType(type)) {
-      const std::string never = WorldRuleProblem(record);
-      if (!never.empty()) {
-        out.push_back({false, position, "is never dated: " + never});
-        shown = false;
-      }
-    }
-    if (type == RuleWeekdayInMonth && record.month < 1) {
-      out.push_back({true, position,
-                     "is a weekday rule with month " + std::to_string(record.month) +
-                         ": every run ends with " + Code(ErrIllegalCall) + " while dating it"});
-      shown = false;
-    } else if ((type == RuleWeekdayInMonth || type == RuleFixedDate) &&
-               (record.month < 1 || record.month > 12)) {
-      out.push_back({false, position,
-                     "has month " + std::to_string(record.month) +
-                         ", which is no month; `feston-dat year` shows the date it gets"});
-    }
-    if (type == RuleWeekdayInMonth && (record.offset_or_week < 1 || record.offset_or_week > 5)) {
-      out.push_back({false, position,
-                     "asks for week " + std::to_string(record.offset_or_week) +
-                         " of its month; the program takes it as the first week"});
-    }
-    if (position == 1 && dated && (type == RuleFixedDate || type == RuleWeekdayInMonth)) {
-      out.push_back({false, 1,
-                     "is also dated as a holiday, with the record count " +
-                         std::to_string(record.month) + " as its month"});
-    }
-    if (dated) {
-      const std::string unused = UnusedWords(record, position);
-      if (!unused.empty()) {
-        out.push_back({false, position, unused});
-      }
-    }
-    bool picked = false;  // a default choice, installed only when on
-    if (type == RulePoolScreen) {
-      ++pool;
-      picked = sequence < 0 || sequence == 1 || sequence == 2;
-    }
-    if (position == 1) {
-      picked = picked || sequence < 0 || sequence == 0;
-    }
-    if (!shown && !picked) {
-      continue;
-    }
-    const bool installed = shown || record.state == kStateOn;
-    const std::string problem = NameProblem(record.screen_file);
-    if (!problem.empty()) {
-      out.push_back({installed, position, "screen file " + problem});
-      continue;
-    }
-    if (!installed || settings == nullptr) {
-      continue;
-    }
-    const std::string name = FieldName(record.screen_file);
-    const std::string extension = NameExtension(name);
-    if (extension != settings->ascii_ext && extension != settings->ansi_ext) {
-      out.push_back({true, position,
-                     "screen file \"" + name + "\" ends neither in the ANSI= extension " +
-                         settings->ansi_ext + " nor in the ASCII= extension " +
-                         settings->ascii_ext + ": its day ends with " + Code(ErrNothingCopied)});
-    }
-    if (board) {
-      const std::string missing = board->Missing(name);
-      if (missing == kLoose) {
-        // A loose screen is used as it is and kept; nothing goes wrong.
-      } else if (missing == kLooseAndArchived) {
-        if (loose_and_archived.insert(UpperCase(name)).second) {
-          out.push_back({false, position,
-                         "screen file \"" + name + "\" is loose in " +
-                             SlashPath(settings->source_path) + " and also in " +
-                             settings->archive_name +
-                             ": a run that shows it installs this loose copy and then deletes "
-                             "it, as it deletes what it unpacks; later runs take the archive's"});
-        }
-      } else if (!missing.empty()) {
-        out.push_back({true, position, "screen file \"" + name + "\" " + missing});
-      }
+    const bool shown = CheckRule(record, position, type, dated, tally, &out);
+    const bool picked = IsPicked(type, position, sequence, tally);
+    if (shown || picked) {
+      CheckScreen(record, position, shown || record.state == kStateOn, settings,
+                  board ? &*board : nullptr, tally, &out);
     }
   }
   if (settings != nullptr) {
-    if ((sequence == 1 || sequence == 2) && pool == 0) {
-      out.push_back({false, 0,
-                     "SEQUENCE= picks from the default pool, but no record is a pool "
-                     "screen: a day without a holiday installs no screen"});
-    }
-    if (sequence == 0 && records[0].state != kStateOn) {
-      out.push_back({false, 1,
-                     "is the default screen for SEQUENCE=0, but it is off: a day "
-                     "without a holiday installs no screen"});
-    }
+    CheckDefaultScreen(sequence, tally.pool, records[0], &out);
   }
   if (board) {
-    CheckTargets(*settings, disk, *board, screens, &out);
+    CheckTargets(*settings, disk, *board, tally.screens, &out);
   }
   CheckCrowdedDays(input, disk, &out);
-  // What is about FESTON.INI first, by line; then the database, by record.
-  std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
-    if (a.about_ini != b.about_ini) {
-      return a.about_ini;
-    }
-    return a.about_ini ? a.line < b.line : a.record < b.record;
-  });
+  SortFindings(out);
   return out;
 }
 
