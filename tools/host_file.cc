@@ -33,12 +33,7 @@ int ReadHostFile(const std::string& path, std::string* bytes) {
 }
 
 std::string WriteHostFile(const std::string& path, const std::string& bytes) {
-  // A device or a pipe (-o /dev/stdout, a FIFO) is written through: a rename
-  // would put a plain file in its place.
-  std::error_code status_error;
-  const auto status = std::filesystem::status(path, status_error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status)) {
+  if (IsDeviceOrPipe(path)) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
@@ -54,6 +49,13 @@ std::string WriteHostFile(const std::string& path, const std::string& bytes) {
     return failure.detail().empty() ? path + ": " + FailureCause(failure.code()) : failure.detail();
   }
   return "";
+}
+
+bool IsDeviceOrPipe(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
 }
 
 }  // namespace feston

@@ -22,4 +22,8 @@ int ReadHostFile(const std::string& path, std::string* bytes);
 /// written directly instead.
 std::string WriteHostFile(const std::string& path, const std::string& bytes);
 
+/// Whether `path` names an existing device or pipe (/dev/stdout, a FIFO),
+/// which a writer writes through: a rename would put a plain file in its place.
+bool IsDeviceOrPipe(const std::string& path);
+
 }  // namespace feston

@@ -132,6 +132,15 @@ std::string PackArchive(const std::string& path, const std::vector<std::string>&
   Put32(archive, directory_offset);
   Put16(archive, 0);
 
+  if (IsDeviceOrPipe(path)) {
+    // Written through by the shared writer; the caller names the archive.
+    std::string problem = WriteHostFile(path, archive);
+    const std::string named = path + ": ";
+    if (problem.compare(0, named.size(), named) == 0) {
+      problem.erase(0, named.size());
+    }
+    return problem;
+  }
   const std::string temp = path + ".tmp";
   // The temporary name is made afresh and never through a link: a link
   // left at that name (or a leftover of a killed run) is removed, not

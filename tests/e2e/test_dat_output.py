@@ -45,9 +45,10 @@ class OutputTest(unittest.TestCase):
         with open(os.path.join(self.dir, "FESTON.DAT"), "rb") as f:
             database = f.read()
         cases = [
-            (["build", "holidays.rules", "-o"], database),
-            (["dump", "FESTON.DAT", "-o"], None),
-            (["year", "2026", "--ics", "-o"], None),
+            (["build", "holidays.rules", "-o", "out.fifo"], database),
+            (["dump", "FESTON.DAT", "-o", "out.fifo"], None),
+            (["year", "2026", "--ics", "-o", "out.fifo"], None),
+            (["pack", "out.fifo", "XMAS.ANS"], None),
         ]
         for args, expected in cases:
             with self.subTest(args=args):
@@ -59,7 +60,7 @@ class OutputTest(unittest.TestCase):
                 # kilobytes without a reader process.
                 reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
                 try:
-                    done = self.run_dat(*(args + ["out.fifo"]))
+                    done = self.run_dat(*args)
                     got = b""
                     while True:
                         try:
