@@ -31,4 +31,17 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace feston

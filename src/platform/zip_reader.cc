@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace feston {
 
 namespace {
@@ -57,21 +59,6 @@ bool ReadAt(File& file, std::int64_t offset, void* buffer, std::size_t size) {
     }
     out += got;
     size -= got;
-  }
-  return true;
-}
-
-// Whether the names differ at most in the letters a to z and A to Z, as
-// UpperCase compares them, without making either one anew for every entry.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) {
-      return false;
-    }
   }
   return true;
 }

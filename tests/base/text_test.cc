@@ -39,5 +39,13 @@ TEST(UpperCase, ChangesOnlyAsciiLetters) {
   EXPECT_EQ("AZ", UpperCase("az"));
 }
 
+TEST(SameIgnoringCase, OnlyAsciiLettersMatchAcrossCase) {
+  EXPECT_TRUE(SameIgnoringCase("Feston.Dat", "FESTON.DAT"));
+  EXPECT_TRUE(SameIgnoringCase("", ""));
+  EXPECT_FALSE(SameIgnoringCase("FESTON.DAT", "FESTON.DA"));
+  EXPECT_FALSE(SameIgnoringCase("[", "{")) << "not letters, though 32 apart";
+  EXPECT_FALSE(SameIgnoringCase("\xE4", "\xC4")) << "letters past ASCII keep their case";
+}
+
 }  // namespace
 }  // namespace feston
