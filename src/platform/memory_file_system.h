@@ -58,6 +58,13 @@ class MemoryFileSystem : public FileSystem {
   void CheckWritable(std::string_view name) override;
   void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
+  /// Asks the file system below: a dry run refuses a link as a real run would.
+  void CheckLinkStaysIn(std::string_view name,
+                        const std::vector<std::string>& directories) override {
+    if (below_ != nullptr) {
+      below_->CheckLinkStaysIn(name, directories);
+    }
+  }
 
   /// Called by an open file before it writes `size` bytes; a raise stops the write.
   virtual void BeforeWrite(std::size_t size);

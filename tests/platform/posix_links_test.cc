@@ -1,0 +1,118 @@
+// Tests of the real file system where symbolic links stand at the names a run
+// writes or reads: nothing is written, created or chmodded through a link.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "base/failure_codes.h"
+#include "fakes/temp_dir.h"
+#include "platform/file_copy.h"
+#include "platform/posix_file_system.h"
+
+namespace feston {
+namespace {
+
+class PosixLinksTest : public ::testing::Test {
+ protected:
+  void Link(const std::string& to, const std::string& at) {
+    ASSERT_EQ(0, symlink(to.c_str(), dir.Host(at).c_str()));
+  }
+  bool IsLink(const std::string& relative) {
+    struct stat info;
+    return lstat(dir.Host(relative).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  }
+
+  TempDir dir;
+  TempDir outside;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixLinksTest, AppendOpenCreatesNothingWhereADanglingLinkLeads) {
+  Link(outside.Host("made.txt"), "WELCOME.ASC");
+  std::unique_ptr<File> file = files.Open(dir.Dos("WELCOME.ASC"), OpenMode::kAppend);
+  EXPECT_EQ(0, file->Length());
+  file->Close();
+  EXPECT_TRUE(outside.Entries().empty());
+  EXPECT_TRUE(IsLink("WELCOME.ASC"));
+}
+
+TEST_F(PosixLinksTest, AppendOpenOfALinkToAFileTellsItsLengthAndChangesNothing) {
+  outside.Write("victim.txt", "keep me");
+  chmod(outside.Host("victim.txt").c_str(), 0444);
+  Link(outside.Host("victim.txt"), "WELCOME.ANS");
+  std::unique_ptr<File> file = files.Open(dir.Dos("WELCOME.ANS"), OpenMode::kAppend);
+  EXPECT_EQ(7, file->Length());
+  file->Close();
+  EXPECT_EQ("keep me", outside.Read("victim.txt"));
+  EXPECT_EQ(0444u, outside.Mode("victim.txt"));
+}
+
+TEST_F(PosixLinksTest, WriteReplacingReplacesALinkAndLeavesWhatItLedTo) {
+  // (what the link leads to, whether it exists)
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "a file" : "nothing");
+    const std::string victim = outside.Host(exists ? "victim.txt" : "made.txt");
+    if (exists) {
+      outside.Write("victim.txt", "keep me");
+      chmod(victim.c_str(), 0600);
+    }
+    unlink(dir.Host("NEWS.ANS").c_str());
+    Link(victim, "NEWS.ANS");
+    files.CheckWritable(dir.Dos("NEWS.ANS"));
+    WriteReplacing(files, dir.Dos("NEWS.ANS"), "new screen");
+    EXPECT_FALSE(IsLink("NEWS.ANS"));
+    EXPECT_EQ("new screen", dir.Read("NEWS.ANS"));
+    // Its mode is a new file's, not the one of the file the link led to.
+    EXPECT_NE(0600u, dir.Mode("NEWS.ANS"));
+    if (exists) {
+      EXPECT_EQ("keep me", outside.Read("victim.txt"));
+      EXPECT_EQ(0600u, outside.Mode("victim.txt"));
+    } else {
+      EXPECT_EQ(std::vector<std::string>{"victim.txt"}, outside.Entries());
+    }
+  }
+}
+
+TEST_F(PosixLinksTest, FileBehindALinkIsReplacedInItsOwnDirectoryKeepingItsMode) {
+  outside.Write("shared.ini", "LAST=1");
+  chmod(outside.Host("shared.ini").c_str(), 0640);
+  Link(outside.Host("shared.ini"), "FESTON.INI");
+  const std::string behind = files.FileBehindLink(dir.Dos("FESTON.INI"));
+  WriteReplacing(files, behind, "LAST=2");
+  EXPECT_TRUE(IsLink("FESTON.INI"));
+  EXPECT_EQ("LAST=2", outside.Read("shared.ini"));
+  EXPECT_EQ(0640u, outside.Mode("shared.ini"));
+  EXPECT_EQ(std::vector<std::string>{"shared.ini"}, outside.Entries());
+  EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, dir.Entries());
+  // A plain file is its own.
+  EXPECT_EQ(dir.Dos("OTHER.INI"), files.FileBehindLink(dir.Dos("OTHER.INI")));
+}
+
+TEST_F(PosixLinksTest, AReadThroughALinkMustStayInTheGivenDirectories) {
+  dir.MakeDirectory("screens");
+  dir.Write("screens/real.ans", "inside");
+  outside.Write("secret.txt", "outside");
+  Link("real.ans", "screens/INSIDE.ANS");
+  Link(outside.Host("secret.txt"), "screens/OUTSIDE.ANS");
+  Link(outside.Host("none.txt"), "screens/NOWHERE.ANS");
+  const std::vector<std::string> board = {dir.Dos("screens") + "\\"};
+  files.CheckLinkStaysIn(dir.Dos("screens\\INSIDE.ANS"), board);
+  files.CheckLinkStaysIn(dir.Dos("screens\\NOWHERE.ANS"), board);
+  files.CheckLinkStaysIn(dir.Dos("screens\\real.ans"), board);
+  try {
+    files.CheckLinkStaysIn(dir.Dos("screens\\OUTSIDE.ANS"), board);
+    FAIL() << "a link out of the board was taken";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(ErrBadFileName, failure.code());
+  }
+  // The directory the link leads to, once it is given, is the board's too.
+  files.CheckLinkStaysIn(dir.Dos("screens\\OUTSIDE.ANS"),
+                         {dir.Dos("screens") + "\\", outside.Dos() + "\\"});
+}
+
+}  // namespace
+}  // namespace feston
