@@ -92,7 +92,7 @@ std::string LastLine(const std::string& bytes) {
 
 void PrintChanges(const std::vector<MemoryFileSystem::Change>& changes) {
   std::cout << "  files the run would change" << (changes.empty() ? ": none" : "")
-            << " (this dry run changed nothing):\n";
+            << " (this dry run changed nothing)" << (changes.empty() ? "\n" : ":\n");
   for (const MemoryFileSystem::Change& change : changes) {
     std::cout << "    " << SlashPath(Shown(change.name));
     if (change.removed) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli.h"
+#include "report/banner.h"
 
 namespace feston {
 namespace {
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "\n"
     "DATE is MM/DD/YYYY or YYYY-MM-DD; YEAR may be a date too.\n"
     "year and day read FESTON.DAT and FESTON.INI in the current directory unless given.\n"
+    "-V or --version prints the version.\n"
     "Exit status: 0 when all is well, 1 when something is wrong, 2 for bad arguments.\n"
     "See feston-dat(1) for the rule-file format.\n";
 
@@ -44,6 +46,10 @@ int DatMain(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "-h" || command == "--help" || command == "help") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "-V" || command == "--version") {
+    std::cout << "feston-dat " << kVersion << "\n";
     return 0;
   }
   struct Command {

@@ -377,6 +377,13 @@ void SayOnStandardError(const std::string& text) {
 
 // How long a run waits for the board's lock: FESTON_LOCK_WAIT seconds, a whole
 // number, or else a minute.
+// "1 second", "60 seconds": how long a run waited for the lock.
+std::string HeldFor(std::chrono::milliseconds wait) {
+  const long seconds =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 std::chrono::milliseconds LockWait() {
   constexpr long kDefaultSeconds = 60;
   const char* text = std::getenv("FESTON_LOCK_WAIT");
@@ -731,11 +738,8 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     if (waited >= wait) {
-      Raise(ErrWriteProtected,
-            AboutTheBoard(
-                "another run of feston has held this board for " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-                " seconds; giving up"));
+      Raise(ErrWriteProtected, AboutTheBoard("another run of feston has held this board for " +
+                                             HeldFor(wait) + "; giving up"));
     }
     if (!said && waited >= kQuietWait) {
       SayOnStandardError("waiting for another run of feston on this board to end");

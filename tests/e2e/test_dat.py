@@ -186,6 +186,9 @@ class UsageTest(BoardTest):
             self.assertIn("feston-dat:", done.stderr, args)
         done = dat()
         self.assertEqual(2, done.returncode)
+        for flag in ("--version", "-V"):
+            done = dat(flag)
+            self.assertEqual((0, "feston-dat 3.2\n"), (done.returncode, done.stdout), flag)
 
 
 class DryRunTest(BoardTest):

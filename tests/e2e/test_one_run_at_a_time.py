@@ -91,7 +91,7 @@ class BusyBoard(BoardTest):
         self.assertGreaterEqual(time.monotonic() - started, 1.0)
         self.assertEqual(70, status, (out, err))
         self.assertIn(b"Error!!!!", out)
-        self.assertIn(b"giving up", err)
+        self.assertIn(b"held this board for 1 second; giving up", err)
         self.assertIn(self.board.dir.encode(), err)
         self.assertEqual(before, {name: self.board.read(name) for name in self.board.listing()})
 
