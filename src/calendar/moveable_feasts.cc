@@ -53,9 +53,7 @@ void AddMoveableFeast(RunState& run, const HolidayRecord& record, int number) {
     }
     ++run.feast_count;
     HolidayEntry& feast = run.feast_templates[run.feast_count];
-    feast.name = record.name;
-    feast.screen_file = record.screen_file;
-    feast.state = record.state;
+    TakeScreen(feast, record);
   }
 }
 

@@ -58,9 +58,7 @@ HolidayEntry EntryFor(const HolidayRecord& record, int month, int day) {
   HolidayEntry entry;
   entry.month = static_cast<std::int16_t>(month);
   entry.day = static_cast<std::int16_t>(day);
-  entry.name = record.name;
-  entry.screen_file = record.screen_file;
-  entry.state = record.state;
+  TakeScreen(entry, record);
   return entry;
 }
 
@@ -145,9 +143,7 @@ void AddPoolScreen(RunState& run, const HolidayRecord& record) {
   }
   ++run.pool_count;
   ScreenChoice& choice = run.default_pool[run.pool_count];
-  choice.name = record.name;
-  choice.screen_file = record.screen_file;
-  choice.state = record.state;
+  TakeScreen(choice, record);
 }
 
 void RollMonthBack(const RunState& run, HolidayEntry& entry) {

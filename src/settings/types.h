@@ -112,4 +112,13 @@ struct ListingRow {
   FixedText<kStateTextWidth> state_text;
 };
 
+/// Copies the screen that `from` puts up, its name, screen file and state,
+/// into `to`: a record, a year-list entry and a screen choice all hold it.
+template <class To, class From>
+void TakeScreen(To& to, const From& from) {
+  to.name = from.name;
+  to.screen_file = from.screen_file;
+  to.state = from.state;
+}
+
 }  // namespace feston

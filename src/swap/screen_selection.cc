@@ -76,9 +76,7 @@ void SelectTodayScreens(RunState& run, Platform& os) {
     }
     ++run.match_count;
     ScreenChoice& slot = run.day_screens[run.match_count];
-    slot.name = entry.name;
-    slot.screen_file = entry.screen_file;
-    slot.state = entry.state;
+    TakeScreen(slot, entry);
   }
 
   if (run.match_count == 0) {
@@ -110,9 +108,7 @@ void PickDefaultScreen(RunState& run, Platform& os) {
   const float sequence = run.settings.sequence;
   if (sequence == 0) {
     const HolidayRecord& first = run.record_table[1];
-    slot.name = first.name;
-    slot.screen_file = first.screen_file;
-    slot.state = first.state;
+    TakeScreen(slot, first);
   } else if (sequence == 1) {
     os.random.SeedRandom();
     int pick = static_cast<int>(std::floor(os.random.RandomFraction() * run.pool_count)) + 1;
