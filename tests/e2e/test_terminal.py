@@ -81,9 +81,10 @@ class TerminalTest(board.BoardTest):
         terminal = board.Terminal(self.board.dir, stty_record=None, shell=True)
         self.addCleanup(terminal.close)
         # One job for the shell: its status line comes only once the program
-        # has ended, not when it stops.
+        # has ended, not when it stops. The line is spelled so that the
+        # typed command does not show it.
         program = board.dated_shell("2026-12-25", [board.FESTON_BIN, "-LIST"])
-        terminal.type_line("stty -g > '%s.before'; sh -c \"%s; echo FINISHED=\\$?\"" % (
+        terminal.type_line("stty -g > '%s.before'; sh -c \"%s; echo FINISHED_$((6*7))=\\$?\"" % (
             record, program))
         terminal.wait_for("Who cares")
         terminal.send("1", "Enter")
@@ -98,8 +99,8 @@ class TerminalTest(board.BoardTest):
         terminal.type_line("fg")
         terminal.wait_for("PRESS ANY KEY")
         terminal.send("x")
-        screen = terminal.wait_for("FINISHED=")
-        self.assertIn("FINISHED=0", [line.rstrip() for line in screen])
+        screen = terminal.wait_for("FINISHED_42=")
+        self.assertIn("FINISHED_42=0", [line.rstrip() for line in screen])
 
     def wait_for_file(self, path):
         deadline = time.time() + 20
