@@ -462,6 +462,24 @@ int OpenForAppend(const HostName& host) {
   return -1;
 }
 
+namespace {
+
+// The descriptor an open gave, as a file: a failed open raises, and so does
+// a directory, which opens for reading on Linux but is still no file to read.
+std::unique_ptr<File> OpenedFile(int fd, OpenMode mode, const HostName& host) {
+  if (fd < 0) {
+    RaiseMissing(errno, mode, host);
+  }
+  auto file = std::make_unique<PosixFile>(fd, mode, host);
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    RaiseFor(host, ErrAccessDenied, EISDIR);
+  }
+  return file;
+}
+
+}  // namespace
+
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
   const HostName host = Resolve(name);
   if (mode == OpenMode::kAppend) {
@@ -469,15 +487,7 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode
     if (fd == -2) {
       return std::make_unique<PosixFile>(-1, mode, host);
     }
-    if (fd < 0) {
-      RaiseMissing(errno, mode, host);
-    }
-    auto file = std::make_unique<PosixFile>(fd, mode, host);
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-      RaiseFor(host, ErrAccessDenied, EISDIR);
-    }
-    return file;
+    return OpenedFile(fd, mode, host);
   }
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -491,17 +501,7 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode
     case OpenMode::kAppend:
       break;
   }
-  const int fd = open(host.path.c_str(), flags, 0666);
-  if (fd < 0) {
-    RaiseMissing(errno, mode, host);
-  }
-  auto file = std::make_unique<PosixFile>(fd, mode, host);
-  // A directory opens for reading on Linux; it is still no file to read.
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    RaiseFor(host, ErrAccessDenied, EISDIR);
-  }
-  return file;
+  return OpenedFile(open(host.path.c_str(), flags, 0666), mode, host);
 }
 
 std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
