@@ -133,8 +133,7 @@ class Installation {
       run_.slot_index = k;
       os_.files.CheckLinkStaysIn(source_ + name, board_directories);
       if (NameExtension(name) == settings_.ansi_ext && NameExtension(name) != settings_.ascii_ext) {
-        os_.files.CheckLinkStaysIn(source_ + name.substr(0, name.size() - 4) + ascii_written_,
-                                   board_directories);
+        os_.files.CheckLinkStaysIn(source_ + AsciiVariant(name), board_directories);
       }
     }
   }
@@ -222,6 +221,12 @@ class Installation {
   }
 
  private:
+  // The name of the ASCII variant beside an ANSI screen: its extension
+  // swapped for the ASCII one, as the settings spell it.
+  std::string AsciiVariant(const std::string& name) const {
+    return name.substr(0, name.size() - 4) + ascii_written_;
+  }
+
   // A slot that was never filled names no file; it is left out.
   bool NamesAFile(int k) const { return !FieldName(run_.day_screens[k].screen_file).empty(); }
 
@@ -263,7 +268,7 @@ class Installation {
   // archive has one; else an empty file, which the next run's probe treats
   // as absent.
   std::string AsciiVariantBytes(const std::string& name) {
-    const std::string variant = name.substr(0, name.size() - 4) + ascii_written_;
+    const std::string variant = AsciiVariant(name);
     bool found = os_.files.Exists(source_ + variant);
     if (!found && archived_ && ArchiveHoldsMember(os_.files, archive_, variant) &&
         Unpack(variant)) {
