@@ -95,7 +95,13 @@ std::string IncludeTarget(std::string_view line) {
       !IsBlank(trimmed[kWord.size()]) || trimmed.find('|') != std::string_view::npos) {
     return "";
   }
-  return std::string(Trim(trimmed.substr(kWord.size())));
+  std::string_view target = Trim(trimmed.substr(kWord.size()));
+  // A name may be written in double quotes, as the other fields may; the
+  // quotes are not part of it.
+  if (target.size() >= 2 && target.front() == '"' && target.back() == '"') {
+    target = target.substr(1, target.size() - 2);
+  }
+  return std::string(target);
 }
 
 RuleFileReader DiskReader() {

@@ -124,6 +124,8 @@ TEST(RuleInclude, TargetOfALine) {
   EXPECT_EQ("/usr/share/feston/holidays/DE.rules",
             IncludeTarget("\tInclude  /usr/share/feston/holidays/DE.rules "));
   EXPECT_EQ("my sets/a b.rules", IncludeTarget("include my sets/a b.rules"));
+  EXPECT_EQ("sub/a.rules", IncludeTarget("include \"sub/a.rules\""));
+  EXPECT_EQ("my sets/a b.rules", IncludeTarget("include \"my sets/a b.rules\"  "));
   EXPECT_EQ("", IncludeTarget("include"));
   EXPECT_EQ("", IncludeTarget("includes x"));
   EXPECT_EQ("", IncludeTarget("# include x"));
