@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "cp437_text.h"
 #include "platform/memory_file_system.h"
+#include "rule_text.h"
 #include "settings/line_reader.h"
 #include "settings/types.h"
 
@@ -32,22 +33,8 @@ bool ValueIsAName(std::string_view key) {
          key == "ANSI=" || key == "ASCII=";
 }
 
-bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t';
-}
-
 bool IsLetter(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 // The key a line is read as, or "".
@@ -131,7 +118,7 @@ std::string LookalikeProblem(std::string_view line) {
   std::string_view value;
   if (equals != std::string_view::npos) {
     word = rest.substr(0, equals);
-    value = TrimBlanks(rest.substr(equals + 1));
+    value = Trim(rest.substr(equals + 1));
   } else {
     // "SOURCEPATH screens" or "SOURCEPATH: screens": a key without its "=".
     std::size_t end = 0;
@@ -139,9 +126,9 @@ std::string LookalikeProblem(std::string_view line) {
       ++end;
     }
     word = rest.substr(0, end);
-    value = TrimBlanks(rest.substr(std::min(rest.size(), end + 1)));
+    value = Trim(rest.substr(std::min(rest.size(), end + 1)));
   }
-  const std::string name = UpperCase(TrimBlanks(word));
+  const std::string name = UpperCase(Trim(word));
   if (name.empty() || name.find_first_of(" \t") != std::string::npos) {
     return "";
   }
@@ -152,7 +139,7 @@ std::string LookalikeProblem(std::string_view line) {
     key = *std::find(kKeys.begin(), kKeys.end(), exact);
     if (equals == std::string_view::npos) {
       why = "it has no = after the key";
-    } else if (start > 0 && word.size() != TrimBlanks(word).size()) {
+    } else if (start > 0 && word.size() != Trim(word).size()) {
       why = "it begins with a blank, and a blank stands before the =";
     } else if (start > 0) {
       why = "it begins with a blank";
@@ -279,7 +266,7 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
       continue;
     }
     const std::string_view value = std::string_view(line).substr(key.size());
-    if (ValueIsAName(key) && !TrimBlanks(value).empty() &&
+    if (ValueIsAName(key) && !Trim(value).empty() &&
         (IsBlank(value.front()) || IsBlank(value.back()))) {
       const char* where = IsBlank(value.front()) && IsBlank(value.back()) ? "begins and ends"
                           : IsBlank(value.front())                        ? "begins"
@@ -287,12 +274,12 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
       out.push_back(LineFinding(false, i,
                                 "the value of " + std::string(key) + " " + where +
                                     " with a blank, which feston keeps as part of it: write " +
-                                    Quoted(std::string(key) + std::string(TrimBlanks(value)))));
+                                    Quoted(std::string(key) + std::string(Trim(value)))));
     }
   }
   for (std::size_t k = 0; k < paths.size(); ++k) {
     const auto& [line, value] = paths[k];
-    if (TrimBlanks(value).empty()) {
+    if (Trim(value).empty()) {
       const std::string key = k == 0 ? "SOURCEPATH=" : "TARGETPATH=";
       out.push_back(LineFinding(false, line,
                                 (line == 0 ? "no line sets " + key : key + " is empty") +
