@@ -2,6 +2,7 @@
 
 import os
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -98,9 +99,26 @@ class TerminalTest(board.BoardTest):
         self.assert_same_settings(record)
         terminal.type_line("fg")
         terminal.wait_for("PRESS ANY KEY")
+        # The pause line is on the screen from before the stop: wait until the
+        # continued program has the terminal in raw mode again, or the key
+        # could reach a terminal still cooked (and the shell) under load.
+        self.wait_for_raw_mode(terminal)
         terminal.send("x")
         screen = terminal.wait_for("FINISHED_42=")
         self.assertIn("FINISHED_42=0", [line.rstrip() for line in screen])
+
+    def wait_for_raw_mode(self, terminal):
+        tty = subprocess.run(["tmux", "-L", terminal.session, "display", "-p", "-t",
+                              terminal.session, "#{pane_tty}"], check=True,
+                             stdout=subprocess.PIPE).stdout.decode().strip()
+        deadline = time.time() + 20
+        while True:
+            settings = subprocess.run(["stty", "-F", tty, "-a"], stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL).stdout.decode()
+            if "-icanon" in settings.split():
+                return
+            self.assertLess(time.time(), deadline, "the terminal stayed cooked after fg")
+            time.sleep(0.05)
 
     def wait_for_file(self, path):
         deadline = time.time() + 20
