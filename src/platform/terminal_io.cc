@@ -98,6 +98,13 @@ void ForgetPainted(int out_fd) {
 
 void EnterRawMode(int in_fd) {
   if (saved_terminal.raw.load(std::memory_order_acquire) != 0) {
+    // Raw already, as far as we know; but after Ctrl-Z and fg the taking back
+    // in the SIGCONT handler can lose to whoever hands the terminal over
+    // (the shell puts back its own idea of the modes), so look again.
+    termios now{};
+    if (tcgetattr(in_fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0) {
+      tcsetattr(in_fd, TCSANOW, &saved_terminal.raw_mode);
+    }
     return;
   }
   termios cooked{};

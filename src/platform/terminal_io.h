@@ -26,8 +26,9 @@ void NotePainted(int out_fd);
 void ForgetPainted(int out_fd);
 
 /// Puts the terminal `in_fd` in raw mode (no line buffering, no echo; Ctrl-C
-/// still interrupts), saving its settings first. Does nothing when it is
-/// already raw or is not a terminal.
+/// still interrupts), saving its settings first. When it is already raw it
+/// only takes raw mode back if something has put the terminal back cooked;
+/// it does nothing when `in_fd` is not a terminal.
 void EnterRawMode(int in_fd);
 /// Puts back the settings EnterRawMode saved for `in_fd`.
 void LeaveRawMode(int in_fd);
