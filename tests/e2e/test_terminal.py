@@ -94,6 +94,11 @@ class TerminalTest(board.BoardTest):
         terminal.wait_for("PRESS ANY KEY")
         terminal.send("C-z")
         terminal.wait_for("Stopped")
+        # The shell says Stopped as soon as the sh around the program stops;
+        # the program itself stops at the end of its SIGTSTP handler. A fg
+        # sent before that would continue it before it stops, and it would
+        # then stop for good.
+        self.wait_until_stopped(self.board.dir)
         terminal.type_line("stty -g > '%s.after'" % record)
         self.wait_for_file(record + ".after")
         self.assert_same_settings(record)
@@ -106,6 +111,28 @@ class TerminalTest(board.BoardTest):
         terminal.send("x")
         screen = terminal.wait_for("FINISHED_42=")
         self.assertIn("FINISHED_42=0", [line.rstrip() for line in screen])
+
+    def wait_until_stopped(self, cwd):
+        deadline = time.time() + 20
+        while True:
+            states = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    if os.readlink("/proc/%s/cwd" % pid) != cwd:
+                        continue
+                    with open("/proc/%s/cmdline" % pid, "rb") as f:
+                        words = f.read().split(b"\0")
+                    if os.path.basename(board.FESTON_BIN).encode() not in [
+                            os.path.basename(word) for word in words[:1]]:
+                        continue
+                    with open("/proc/%s/stat" % pid) as f:
+                        states.append(f.read().rsplit(")", 1)[1].split()[0])
+                except OSError:
+                    continue
+            if states and all(state == "T" for state in states):
+                return
+            self.assertLess(time.time(), deadline, "the program did not stop: %r" % states)
+            time.sleep(0.02)
 
     def wait_for_raw_mode(self, terminal):
         tty = subprocess.run(["tmux", "-L", terminal.session, "display", "-p", "-t",
