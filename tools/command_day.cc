@@ -211,7 +211,10 @@ int Day(const Options& options) {
   const bool damaged = WarnOfDamage(dat_path, dat);
   PosixFileSystem disk;
   DryRun dry(disk, DateText(year, month, day));
-  dry.files.Add("FESTON.INI", ini);
+  // A settings file the run may not write is one it would not rewrite. The
+  // board directory is the current one now.
+  const std::string ini_here = std::filesystem::path(ini_path).filename().string();
+  dry.files.Add("FESTON.INI", ini, access(ini_here.c_str(), W_OK) != 0);
   dry.files.Add("FESTON.DAT", dat);
   const int failure_code = RunDry(dry);
   const RunState& run = *dry.run;

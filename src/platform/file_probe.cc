@@ -3,28 +3,42 @@
 
 #include <string>
 
+#include "base/failure.h"
+#include "base/failure_codes.h"
+
 namespace feston {
 
+namespace {
+
+// What stands where a file should, as a failure line says it.
+const char* NotAFile(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::kDirectory:
+      return ": is a directory";
+    case EntryKind::kFifo:
+      return ": is a named pipe (FIFO), not a file";
+    case EntryKind::kDevice:
+      return ": is a device, not a file";
+    default:
+      return ": is a socket, not a file";
+  }
+}
+
+}  // namespace
+
 int FileIsPresent(Platform& os, std::string_view name) {
-  std::int64_t length = 0;
-  bool created = false;
-  {
-    std::unique_ptr<File> file = os.files.Open(name, OpenMode::kAppend);
-    length = file->Length();
-    created = file->Created();
-    file->Close();
+  const FileEntry entry = os.files.Look(name);
+  switch (entry.kind) {
+    case EntryKind::kNone:
+      return 0;
+    case EntryKind::kFile:
+      // An empty file counts as absent, but it is the operator's: it stays.
+      return entry.size >= 1 ? 1 : 0;
+    default:
+      // Reading a pipe or a device would wait for a writer, or do whatever
+      // the device does; neither is a screen, a database or settings.
+      Raise(ErrAccessDenied, os.files.WholePath(name) + NotAFile(entry.kind));
   }
-  if (length < 1) {
-    // The file the open made is removed again, so that the probe leaves
-    // nothing behind. Whatever stood at the name before is the operator's,
-    // an empty file too: it counts as absent but is never removed. The name
-    // goes to the interpreter unchanged, trailing spaces and all.
-    if (created) {
-      os.shell.RunCommand("DEL " + std::string(name));
-    }
-    return 0;
-  }
-  return 1;
 }
 
 std::string WhyAbsent(FileSystem& files, std::string_view name) {
@@ -33,7 +47,7 @@ std::string WhyAbsent(FileSystem& files, std::string_view name) {
     return whole + ": empty, which counts as no file";
   }
   if (files.HasEntry(name)) {
-    return whole + ": not a file that holds anything";
+    return whole + ": a symbolic link that leads to no file";
   }
   return whole + ": no such file";
 }

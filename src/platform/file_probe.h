@@ -8,10 +8,11 @@
 
 namespace feston {
 
-/// 1 when `name` is a file holding at least one byte, else 0. Opens the file
-/// for appending (so an unwritable file raises its failure). A file that was
-/// absent, and so was made by the open, is deleted again through the command
-/// interpreter with "DEL " + name; an empty file that was there before stays.
+/// 1 when `name` is a file holding at least one byte, else 0; a symbolic
+/// link stands for the file it leads to. It only looks: nothing is opened,
+/// made or removed, so a read-only file is as present as any. A directory,
+/// a named pipe, a device or a socket where a file should be raises 75,
+/// saying which it is.
 int FileIsPresent(Platform& os, std::string_view name);
 
 /// The line that says why FileIsPresent found `name` absent, naming its

@@ -19,13 +19,8 @@ namespace {
 // what one handle writes the next one reads.
 class MemoryFile : public File {
  public:
-  MemoryFile(MemoryFileSystem& owner, std::string key, std::shared_ptr<std::string> bytes,
-             std::size_t position, bool created)
-      : owner_(owner),
-        key_(std::move(key)),
-        bytes_(std::move(bytes)),
-        position_(position),
-        created_(created) {}
+  MemoryFile(MemoryFileSystem& owner, std::string key, std::shared_ptr<std::string> bytes)
+      : owner_(owner), key_(std::move(key)), bytes_(std::move(bytes)) {}
 
   std::int64_t Length() override { return static_cast<std::int64_t>(bytes_->size()); }
 
@@ -51,14 +46,12 @@ class MemoryFile : public File {
 
   void Seek(std::int64_t offset) override { position_ = static_cast<std::size_t>(offset); }
   void Close() override {}
-  bool Created() const override { return created_; }
 
  private:
   MemoryFileSystem& owner_;
   std::string key_;
   std::shared_ptr<std::string> bytes_;
-  std::size_t position_;
-  bool created_;
+  std::size_t position_ = 0;
 };
 
 // A name as a message shows it when no disk names it: with "/" and without
@@ -160,7 +153,6 @@ MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
 std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mode) {
   const std::string key = Key(name);
   Entry* entry = Find(name);
-  const bool made = entry == nullptr && mode == OpenMode::kAppend;
   if (entry == nullptr) {
     if (mode == OpenMode::kRead) {
       // Let the disk say why the file cannot be read (53, 76, 64 ...),
@@ -184,14 +176,25 @@ std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mod
   } else if (mode != OpenMode::kRead && entry->read_only) {
     Raise(ErrAccessDenied, WholePath(name) + ": read-only");
   }
-  std::size_t position = 0;
   if (mode == OpenMode::kWrite) {
     entry->bytes->clear();
     MarkWritten(key);
-  } else if (mode == OpenMode::kAppend) {
-    position = entry->bytes->size();
   }
-  return std::make_unique<MemoryFile>(*this, key, entry->bytes, position, made);
+  return std::make_unique<MemoryFile>(*this, key, entry->bytes);
+}
+
+FileEntry MemoryFileSystem::Look(std::string_view name) {
+  auto it = entries_.find(Key(name));
+  if (it == entries_.end() && below_ != nullptr) {
+    // What the disk holds is looked at there, and not read in for a look.
+    return below_->Look(name);
+  }
+  FileEntry entry;
+  if (it != entries_.end() && it->second.bytes) {
+    entry.kind = EntryKind::kFile;
+    entry.size = static_cast<std::int64_t>(it->second.bytes->size());
+  }
+  return entry;
 }
 
 std::unique_ptr<File> MemoryFileSystem::CreateTemporary(std::string_view beside,

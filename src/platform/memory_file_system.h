@@ -48,6 +48,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<Change> Changes() const;
 
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  /// A file in memory; for a name not yet seen, the disk below decides.
+  FileEntry Look(std::string_view name) override;
   /// Creates "FESTON~n.TMP" in the directory of `beside`.
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;

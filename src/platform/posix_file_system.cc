@@ -62,6 +62,19 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) {
+    return EntryKind::kFile;
+  }
+  if (S_ISDIR(mode)) {
+    return EntryKind::kDirectory;
+  }
+  if (S_ISFIFO(mode)) {
+    return EntryKind::kFifo;
+  }
+  return S_ISSOCK(mode) ? EntryKind::kSocket : EntryKind::kDevice;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -263,8 +276,7 @@ int MissingFailure(int error, OpenMode mode, const HostName& host) {
 class PosixFile : public File {
  public:
   // `host` is the file a failure is reported for.
-  PosixFile(int fd, OpenMode mode, HostName host, bool created = false)
-      : fd_(fd), mode_(mode), host_(std::move(host)), created_(created) {}
+  PosixFile(int fd, OpenMode mode, HostName host) : fd_(fd), mode_(mode), host_(std::move(host)) {}
   ~PosixFile() override {
     if (fd_ >= 0) {
       close(fd_);
@@ -317,8 +329,6 @@ class PosixFile : public File {
     }
   }
 
-  bool Created() const override { return created_; }
-
   void Close() override {
     if (fd_ < 0) {
       return;
@@ -339,7 +349,6 @@ class PosixFile : public File {
   int fd_;
   OpenMode mode_;
   HostName host_;
-  bool created_;
 };
 
 // A short random-looking tag for temporary names; O_EXCL makes it unique.
@@ -457,60 +466,15 @@ int FailureForErrno(int error, OpenMode mode) {
   return ErrDeviceIo;
 }
 
-// Opens `host` for appending without going through a symbolic link: an
-// existing file is opened as it is, an absent one is created empty beside
-// nothing (O_EXCL), and a link is looked at, never written: one that leads
-// to a file stands for that file (opened for nothing but its length, O_PATH),
-// one that leads nowhere for no file (-2). `*created` tells whether the open
-// made the file.
-int OpenForAppend(const HostName& host, bool* created) {
-  *created = false;
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    int fd = open(host.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-      return fd;
-    }
-    int error = errno;
-    if (error == ELOOP) {
-      fd = open(host.path.c_str(), O_PATH | O_CLOEXEC);
-      if (fd >= 0) {
-        return fd;
-      }
-      error = errno;
-      struct stat link;
-      if ((error == ENOENT || error == ELOOP) && lstat(host.path.c_str(), &link) == 0 &&
-          S_ISLNK(link.st_mode)) {
-        return -2;
-      }
-      errno = error;
-      return -1;
-    }
-    if (error != ENOENT) {
-      errno = error;
-      return -1;
-    }
-    fd = open(host.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-              0666);
-    if (fd >= 0 || errno != EEXIST) {
-      *created = fd >= 0;
-      return fd;
-    }
-    // Something took the name in between: look again.
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 namespace {
 
 // The descriptor an open gave, as a file: a failed open raises, and so does
 // a directory, which opens for reading on Linux but is still no file to read.
-std::unique_ptr<File> OpenedFile(int fd, OpenMode mode, const HostName& host,
-                                 bool created = false) {
+std::unique_ptr<File> OpenedFile(int fd, OpenMode mode, const HostName& host) {
   if (fd < 0) {
     RaiseMissing(errno, mode, host);
   }
-  auto file = std::make_unique<PosixFile>(fd, mode, host, created);
+  auto file = std::make_unique<PosixFile>(fd, mode, host);
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     RaiseFor(host, ErrAccessDenied, EISDIR);
@@ -522,14 +486,6 @@ std::unique_ptr<File> OpenedFile(int fd, OpenMode mode, const HostName& host,
 
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
   const HostName host = Resolve(name);
-  if (mode == OpenMode::kAppend) {
-    bool created = false;
-    const int fd = OpenForAppend(host, &created);
-    if (fd == -2) {
-      return std::make_unique<PosixFile>(-1, mode, host);
-    }
-    return OpenedFile(fd, mode, host, created);
-  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -538,8 +494,6 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode
     case OpenMode::kWrite:
       // Never truncates what a link leads to.
       flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
-      break;
-    case OpenMode::kAppend:
       break;
   }
   return OpenedFile(open(host.path.c_str(), flags, 0666), mode, host);
@@ -609,13 +563,13 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
     // a FIFO without a reader from holding the run up.
     const int fd = open(host.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      RaiseMissing(errno, OpenMode::kAppend, host);
+      RaiseMissing(errno, OpenMode::kWrite, host);
     }
     close(fd);
     return;
   }
   if (!link && errno != ENOENT) {
-    RaiseMissing(errno, OpenMode::kAppend, host);
+    RaiseMissing(errno, OpenMode::kWrite, host);
   }
   const std::string directory = host.directory.empty() ? "." : host.directory;
   if (!IsDirectory(directory)) {
@@ -824,6 +778,31 @@ void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
     }
     close(fd);
   }
+}
+
+FileEntry PosixFileSystem::Look(std::string_view name) {
+  const HostName host = Resolve(name);
+  FileEntry entry;
+  struct stat info;
+  if (lstat(host.path.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR) {
+      RaiseMissing(error, OpenMode::kRead, host);
+    }
+    // Nothing at the name is an answer; no directory to look in is not.
+    if (!host.directory.empty() && !IsDirectory(host.directory)) {
+      RaiseFor(host, ErrPathNotFound);
+    }
+    return entry;
+  }
+  entry.link = S_ISLNK(info.st_mode);
+  // A link stands for what it leads to; one that leads nowhere, for nothing.
+  if (entry.link && stat(host.path.c_str(), &info) != 0) {
+    return entry;
+  }
+  entry.kind = KindOf(info.st_mode);
+  entry.size = static_cast<std::int64_t>(info.st_size);
+  return entry;
 }
 
 bool PosixFileSystem::HasEntry(std::string_view name) {

@@ -12,7 +12,7 @@ namespace feston {
 
 /// The failure code for an errno value met while opening a file in `mode` or
 /// using it: reading counts as kRead; creating, writing, renaming and
-/// removing as kWrite or kAppend. Unknown values give 57.
+/// removing as kWrite. Unknown values give 57.
 int FailureForErrno(int error, OpenMode mode);
 
 /// The host's files under DOS-style names. "\" and "/" separate directories,
@@ -29,6 +29,7 @@ int FailureForErrno(int error, OpenMode mode);
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  FileEntry Look(std::string_view name) override;
   std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;

@@ -68,9 +68,25 @@ class CommandShell {
 };
 
 enum class OpenMode {
-  kRead,    // the file must exist
-  kWrite,   // created or emptied
-  kAppend,  // write access; created empty when absent, else left as it is
+  kRead,   // the file must exist
+  kWrite,  // created or emptied
+};
+
+/// What stands at a name.
+enum class EntryKind {
+  kNone,  // nothing, or a symbolic link that leads nowhere
+  kFile,
+  kDirectory,
+  kFifo,
+  kDevice,
+  kSocket,
+};
+
+/// What a look at a name finds, through a symbolic link to what it leads to.
+struct FileEntry {
+  EntryKind kind = EntryKind::kNone;
+  std::int64_t size = 0;  // of a file
+  bool link = false;      // a symbolic link stands at the name
 };
 
 /// An open file. Closing happens on destruction too, so a raise closes it.
@@ -84,9 +100,6 @@ class File {
   virtual void Seek(std::int64_t offset) = 0;
   /// Closes the file, raising a failure when the data could not be written.
   virtual void Close() = 0;
-  /// Whether opening it made the file: a name that stood for nothing,
-  /// opened for appending. Whatever stood there before is the operator's.
-  virtual bool Created() const { return false; }
 };
 
 /// A board's lock, held until it is destroyed.
@@ -103,6 +116,11 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode) = 0;
+  /// What stands at `name`, without opening, creating or changing anything:
+  /// a look needs no more right than a listing of its directory. Raises
+  /// what reaching the directory raises (76 for one that is not there, 75
+  /// for one that may not be searched, 64, 68).
+  virtual FileEntry Look(std::string_view name) = 0;
   /// Creates and opens a new empty file in the directory of `beside`, for
   /// writing; its name is returned through `temp_name`.
   virtual std::unique_ptr<File> CreateTemporary(std::string_view beside,
@@ -113,11 +131,11 @@ class FileSystem {
   /// so must not raise: a second failure would end the program instead of
   /// reporting the first, which is the one the operator needs to see.
   virtual void RemoveQuietly(std::string_view name) noexcept = 0;
-  /// Raises what opening `name` for appending would raise (a missing
-  /// directory, a read-only file, a directory in the way, a bad name or
-  /// drive), without creating, changing or removing anything: an existing
-  /// file is opened for writing without being emptied, and for an absent one
-  /// its directory must exist and take new files.
+  /// Raises what putting a new file at `name` in the place of the old one
+  /// would raise (a missing directory, a read-only file, a directory in the
+  /// way, a bad name or drive), without creating, changing or removing
+  /// anything: an existing file must be writable, and for an absent one its
+  /// directory must exist and take new files.
   virtual void CheckWritable(std::string_view name) = 0;
   /// Moves `from` over `to` in one step. An existing `to` keeps its name as
   /// spelled on the disk, its owner where that can be given, and its

@@ -284,7 +284,11 @@ void SaveLastToConfig(RunState& run, Platform& os) {
   // disk, a crash) leaves it whole. A settings file kept as a link (to one
   // shared by several boards) stays a link: the file it leads to is
   // replaced, beside itself.
-  WriteReplacing(os.files, os.files.FileBehindLink(kConfigName), text);
+  const std::string behind = os.files.FileBehindLink(kConfigName);
+  // A settings file the operator made read-only keeps its LAST=, as an
+  // editor would keep it.
+  os.files.CheckWritable(behind);
+  WriteReplacing(os.files, behind, text);
 }
 
 float NumberValue(std::string_view text) {

@@ -21,7 +21,7 @@ void ReadConfig(RunState& run, Platform& os);
 /// the file) and the bytes after the 13th line stay as they were; NULs in the
 /// 13 lines are dropped. The new file is written beside the old one and moved over it,
 /// so a failure leaves the old file whole. Raises 255 when the file is gone,
-/// 62 when it has fewer than 13 lines.
+/// 62 when it has fewer than 13 lines, 75 when it is read-only.
 void SaveLastToConfig(RunState& run, Platform& os);
 
 /// The value of a number text: blanks ignored, sign, digits, point, exponent

@@ -101,7 +101,7 @@ TEST_F(RunDriverLockTest, FailedSwapHoldsTheLockThroughItsReport) {
   EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R FESTON.INI",
                                       "clean BBS\\FESTON.INI after R FESTON.INI",
                                       "clean SCREENS\\FESTON.INI after R FESTON.INI",
-                                      "unlock after A FESTON.DAT"}),
+                                      "unlock after L FESTON.DAT"}),
             locking.log);
 }
 

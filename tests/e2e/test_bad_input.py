@@ -199,8 +199,9 @@ def twelve_lines(board):
     good_board(board, ini=b"".join(line + b"\r\n" for line in ini_text().split(b"\r\n")[:12]))
 
 
-def read_only_ini(board):
-    good_board(board)
+def read_only_ini(board, ini=None):
+    good_board(board, ini=ini)
+    owned_by_the_runner(board)
     os.chmod(board.path("FESTON.INI"), 0o444)
 
 
@@ -338,10 +339,14 @@ CASES = [
          lambda board: good_board(board, ini=b""), 255, report(255, "Feston.ini does not exist.")),
     Case("FESTON.INI of 12 lines", twelve_lines, 62, report(62)),
     Case("FESTON.INI of 12 lines with LF line ends", lf_twelve_lines, 62, report(62)),
-    Case("FESTON.INI read-only: the probe opens it for writing", read_only_ini, 75, report(75),
-         unprivileged=True, day=False),
-    Case("FESTON.INI read-only, in a listing run too", read_only_ini, 75, report(75),
-         args=("-LIST",), stdin=b"1\nn\n", unprivileged=True),
+    # A run reads FESTON.INI without write access; only a rotation writes it.
+    Case("FESTON.INI read-only: read as it is", read_only_ini, 0,
+         after_banner(*DELETED, "  Inflating: XMAS.ANS", "        1 file(s) copied",
+                      screen="XMAS.ANS"), first_row=7, changes=installed(XMAS_ANSI),
+         unprivileged=True),
+    Case("FESTON.INI read-only, with a LAST= to save",
+         lambda board: read_only_ini(board, ini=ini_text(SEQUENCE="2")), 75, report(75),
+         date=PLAIN_DAY, unprivileged=True),
     Case("a directory named FESTON.INI", directory_ini, 75, report(75)),
     # FESTON.DAT
     Case("FESTON.DAT missing", lambda board: good_board(board, dat=None),
@@ -484,8 +489,7 @@ STANDARD_ERROR = {
     "FESTON.INI empty: absent, but kept": "{board}/FESTON.INI: empty, which counts as no file",
     "FESTON.INI of 12 lines": "{board}/FESTON.INI: 12 lines read, 13 needed",
     "FESTON.INI of 12 lines with LF line ends": "{board}/FESTON.INI: 12 lines read, 13 needed",
-    "FESTON.INI read-only: the probe opens it for writing": "{board}/FESTON.INI: read-only",
-    "FESTON.INI read-only, in a listing run too": "{board}/FESTON.INI: read-only",
+    "FESTON.INI read-only, with a LAST= to save": "{board}/FESTON.INI: read-only",
     "a directory named FESTON.INI": "{board}/FESTON.INI: is a directory",
     "FESTON.DAT missing": "{board}/FESTON.DAT: no such file",
     "FESTON.DAT cut short inside the Christmas record":

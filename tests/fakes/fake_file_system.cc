@@ -48,7 +48,7 @@ void FakeFileSystem::Check(std::string_view name) const {
 
 std::unique_ptr<File> FakeFileSystem::Open(std::string_view name, OpenMode mode) {
   Check(name);
-  const char* kModes[] = {"R ", "W ", "A "};
+  const char* kModes[] = {"R ", "W "};
   opened.push_back(kModes[static_cast<int>(mode)] + std::string(name));
   const bool existed = Has(name);
   std::unique_ptr<File> file = MemoryFileSystem::Open(name, mode);
@@ -56,6 +56,12 @@ std::unique_ptr<File> FakeFileSystem::Open(std::string_view name, OpenMode mode)
     created.emplace_back(name);
   }
   return file;
+}
+
+FileEntry FakeFileSystem::Look(std::string_view name) {
+  Check(name);
+  opened.push_back("L " + std::string(name));
+  return MemoryFileSystem::Look(name);
 }
 
 void FakeFileSystem::Remove(std::string_view name) {
@@ -83,6 +89,9 @@ void FakeFileSystem::CheckWritable(std::string_view name) {
 void FakeFileSystem::Replace(std::string_view from, std::string_view to) {
   Check(from);
   Check(to);
+  if (before_replace) {
+    before_replace(to);
+  }
   MemoryFileSystem::Replace(from, to);
 }
 

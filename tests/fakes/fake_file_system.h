@@ -2,6 +2,7 @@
 // asked of it and can be told to fail.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,14 +22,18 @@ class FakeFileSystem : public MemoryFileSystem {
   /// to any file (a full disk part-way through a write).
   void FailWritesAfter(std::size_t after_bytes, int code);
 
-  std::vector<std::string> opened;   // "R name", "W name", "A name"
+  std::vector<std::string> opened;   // "R name", "W name" for opens, "L name" for looks
   std::vector<std::string> removed;  // names as given
   std::vector<std::string> created;  // names as given, for files that did not exist
   std::vector<std::string> checked;  // names given to CheckWritable
+  /// Called with the target of each Replace before it happens, to look at
+  /// the files then.
+  std::function<void(std::string_view)> before_replace;
 
   // FileSystem, with the failures set up and the logs. A temporary file is
   // created through Open, and so checked and logged there.
   std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  FileEntry Look(std::string_view name) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;
   void CheckWritable(std::string_view name) override;

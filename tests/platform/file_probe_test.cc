@@ -18,13 +18,12 @@ using Names = std::vector<std::string>;
 
 class FileIsPresentTest : public PlatformTest {};
 
-TEST_F(FileIsPresentTest, AbsentFileIsZeroAndLeavesNothingBehind) {
+TEST_F(FileIsPresentTest, AbsentFileIsZeroAndNothingIsMade) {
   EXPECT_EQ(0, FileIsPresent(os, "FESTON.INI"));
   EXPECT_TRUE(files.Names().empty());
-  EXPECT_EQ(Names{"FESTON.INI"}, files.created) << "the probe opens for appending";
-  EXPECT_EQ(Names{"DEL FESTON.INI"}, shell.commands_ran);
-  EXPECT_EQ(Names{"FESTON.INI"}, files.removed);
-  EXPECT_EQ("", console.Row(1)) << "the interpreter's DEL is silent";
+  EXPECT_TRUE(files.created.empty()) << "the probe only looks";
+  EXPECT_TRUE(shell.commands_ran.empty());
+  EXPECT_TRUE(files.removed.empty());
 }
 
 // An empty file counts as absent, but it was there before the probe: it is
@@ -48,21 +47,20 @@ TEST_F(FileIsPresentTest, OneByteFileIsOneAndUnchanged) {
   EXPECT_EQ(1, FileIsPresent(os, "FESTON.DAT"));
   EXPECT_EQ("x", files.Content("FESTON.DAT"));
   EXPECT_TRUE(shell.commands_ran.empty());
-  EXPECT_EQ(Names{"A FESTON.DAT"}, files.opened);
+  EXPECT_EQ(Names{"L FESTON.DAT"}, files.opened) << "a look, no open";
 }
 
-TEST_F(FileIsPresentTest, ReadOnlyFileRaises75) {
+// Reading needs no write access, and neither does the look before it.
+TEST_F(FileIsPresentTest, ReadOnlyFileIsPresent) {
   files.Add("FESTON.INI", "BBS=x", /*read_only=*/true);
-  ExpectFailure(ErrAccessDenied, [&] { FileIsPresent(os, "FESTON.INI"); });
+  EXPECT_EQ(1, FileIsPresent(os, "FESTON.INI"));
   EXPECT_EQ("BBS=x", files.Content("FESTON.INI"));
-  EXPECT_TRUE(shell.commands_ran.empty());
 }
 
-TEST_F(FileIsPresentTest, TrailingSpacesFindTheFileAndTravelWithTheDel) {
+TEST_F(FileIsPresentTest, TrailingSpacesFindTheFile) {
   files.Add("SRC\\XMAS.ANS", "tree");
   EXPECT_EQ(1, FileIsPresent(os, "SRC\\XMAS.ANS    "));
   EXPECT_EQ(0, FileIsPresent(os, "SRC\\EASTER.ANS  "));
-  EXPECT_EQ(Names{"DEL SRC\\EASTER.ANS  "}, shell.commands_ran);
   EXPECT_EQ(Names{"SRC\\XMAS.ANS"}, files.Names());
 }
 
@@ -88,7 +86,7 @@ TEST_F(FileIsPresentTest, OpenFailuresAreRaisedNotReportedAbsent) {
   EXPECT_TRUE(files.Names().empty());
 }
 
-// The probe on a real directory, with the real interpreter deleting.
+// The probe on a real directory, with the real interpreter.
 class FileIsPresentOnDiskTest : public PlatformTest {
  protected:
   TempDir dir;
@@ -97,9 +95,9 @@ class FileIsPresentOnDiskTest : public PlatformTest {
   Platform real{console, printer, disk_shell, disk, clock, random};
 };
 
-// Only the file the probe's own open made is deleted again: an empty file
-// and a link that leads nowhere were there before, and stay.
-TEST_F(FileIsPresentOnDiskTest, AbsentFileLeavesNothingAndWhatWasThereStays) {
+// Nothing is made or removed: an empty file and a link that leads nowhere
+// were there before, and stay.
+TEST_F(FileIsPresentOnDiskTest, ProbesLeaveTheDirectoryAsItWas) {
   dir.Write("Empty.Dat", "");
   dir.Write("Full.Dat", "x");
   ASSERT_EQ(0, symlink("nowhere", dir.Host("Dangling.Dat").c_str()));
@@ -109,9 +107,33 @@ TEST_F(FileIsPresentOnDiskTest, AbsentFileLeavesNothingAndWhatWasThereStays) {
   EXPECT_EQ(1, FileIsPresent(real, dir.Dos("FULL.DAT  ")));
   EXPECT_EQ((Names{"Dangling.Dat", "Empty.Dat", "Full.Dat"}), dir.Entries());
   EXPECT_EQ("x", dir.Read("Full.Dat"));
-  EXPECT_EQ(Names{"DEL " + dir.Dos("ABSENT.DAT")}, disk_shell.commands_ran);
+  EXPECT_TRUE(disk_shell.commands_ran.empty());
   EXPECT_EQ(dir.Host("Empty.Dat") + ": empty, which counts as no file",
             WhyAbsent(disk, dir.Dos("EMPTY.DAT")));
+  EXPECT_EQ(dir.Host("Dangling.Dat") + ": a symbolic link that leads to no file",
+            WhyAbsent(disk, dir.Dos("DANGLING.DAT")));
+}
+
+// What stands where a file should is named: reading a pipe would wait for
+// a writer, and a device does what it does.
+TEST_F(FileIsPresentOnDiskTest, WhatIsNoFileRaises75SayingWhatItIs) {
+  dir.MakeDirectory("FESTON.INI");
+  ASSERT_EQ(0, mkfifo(dir.Host("FESTON.DAT").c_str(), 0600));
+  ASSERT_EQ(0, symlink("FESTON.INI", dir.Host("LINKED.INI").c_str()));
+  struct Case {
+    std::string name;
+    std::string detail;
+  };
+  const Case kCases[] = {
+      {dir.Dos("FESTON.INI"), dir.Host("FESTON.INI") + ": is a directory"},
+      {dir.Dos("LINKED.INI"), dir.Host("LINKED.INI") + ": is a directory"},
+      {dir.Dos("FESTON.DAT"), dir.Host("FESTON.DAT") + ": is a named pipe (FIFO), not a file"},
+      {"\\dev\\null", "/dev/null: is a device, not a file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.detail, ExpectFailure(ErrAccessDenied, [&] { FileIsPresent(real, c.name); }));
+  }
 }
 
 TEST_F(FileIsPresentOnDiskTest, MissingDirectoryRaises76) {
@@ -120,12 +142,14 @@ TEST_F(FileIsPresentOnDiskTest, MissingDirectoryRaises76) {
 }
 
 // Root may write a read-only file, so the probe runs as an unprivileged user.
-TEST_F(FileIsPresentOnDiskTest, ReadOnlyFileRaises75) {
+TEST_F(FileIsPresentOnDiskTest, ReadOnlyFileIsPresent) {
   const TempDir shared(TempDir::Reach::kOthers);
   shared.Write("FESTON.INI", "BBS=x");
   chmod(shared.Host("FESTON.INI").c_str(), 0444);
-  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(shared.Host("FESTON.INI"), [&] {
-              FileIsPresent(real, shared.Dos("FESTON.INI"));
+  EXPECT_EQ(kRanClean, RunUnprivileged(shared.Host("FESTON.INI"), [&] {
+              if (FileIsPresent(real, shared.Dos("FESTON.INI")) != 1) {
+                Raise(ErrDeviceIo);
+              }
             }));
   EXPECT_EQ("BBS=x", shared.Read("FESTON.INI"));
 }

@@ -50,8 +50,7 @@ TEST(MemoryFileSystem, NewFilesAreSpelledAsNamedAndReadOnlyOnesRefuseChanges) {
   MemoryFileSystem files;
   files.Open("Display\\Logon.Ans  ", OpenMode::kWrite)->Write("hi");
   EXPECT_EQ("Display\\Logon.Ans", files.Spelled("DISPLAY\\LOGON.ANS"));
-  files.Open("display\\logon.ans", OpenMode::kAppend)->Write(" there");
-  EXPECT_EQ("hi there", files.Content("DISPLAY\\LOGON.ANS"));
+  EXPECT_EQ(2, files.Look("display\\logon.ans").size);
 
   files.Add("LOCKED.ANS", "old", true);
   files.Add("NEW.TMP", "new");

@@ -109,8 +109,8 @@ TEST_F(PosixFileSystemTest, DriveWithoutVariableIs68) {
   ScopedEnv drive("FESTON_DRIVE_Q", nullptr);
   ScopedEnv empty("FESTON_DRIVE_R", "");
   ExpectFailure(ErrBadDrive, [&] { files.Open("Q:\\FESTON.INI", OpenMode::kRead); });
-  ExpectFailure(ErrBadDrive, [&] { files.Open("q:FESTON.INI", OpenMode::kAppend); });
-  ExpectFailure(ErrBadDrive, [&] { files.Open("R:\\FESTON.INI", OpenMode::kAppend); });
+  ExpectFailure(ErrBadDrive, [&] { files.Look("q:FESTON.INI"); });
+  ExpectFailure(ErrBadDrive, [&] { files.Look("R:\\FESTON.INI"); });
   EXPECT_FALSE(files.Exists("Q:\\FESTON.INI"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PosixFileSystemTest, NamesLeftEmptyAre64) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
-    ExpectFailure(ErrBadFileName, [&] { files.Open(c.name, OpenMode::kAppend); });
+    ExpectFailure(ErrBadFileName, [&] { files.Look(c.name); });
     EXPECT_FALSE(files.Exists(c.name));
   }
   EXPECT_EQ(std::vector<std::string>{"SUB"}, dir.Entries());
@@ -156,25 +156,24 @@ TEST(FailureForErrno, OneTableForEveryCause) {
   static const Case kCases[] = {
       {ENOENT, OpenMode::kRead, ErrFileNotFound},
       {ENOENT, OpenMode::kWrite, ErrPathNotFound},  // creating: only the directory can be missing
-      {ENOENT, OpenMode::kAppend, ErrPathNotFound},
       {ENOTDIR, OpenMode::kRead, ErrPathNotFound},
-      {ENOTDIR, OpenMode::kAppend, ErrPathNotFound},
-      {EACCES, OpenMode::kAppend, ErrAccessDenied},
+      {ENOTDIR, OpenMode::kWrite, ErrPathNotFound},
+      {EACCES, OpenMode::kWrite, ErrAccessDenied},
       {EPERM, OpenMode::kWrite, ErrAccessDenied},
-      {EISDIR, OpenMode::kAppend, ErrAccessDenied},
+      {EISDIR, OpenMode::kWrite, ErrAccessDenied},
       {EACCES, OpenMode::kRead, ErrAccessDenied},
-      {EROFS, OpenMode::kAppend, ErrWriteProtected},
+      {EROFS, OpenMode::kWrite, ErrWriteProtected},
       {ETXTBSY, OpenMode::kWrite, ErrWriteProtected},
       {EBUSY, OpenMode::kWrite, ErrWriteProtected},
       {ENOSPC, OpenMode::kWrite, ErrDiskFull},
-      {EDQUOT, OpenMode::kAppend, ErrDiskFull},
+      {EDQUOT, OpenMode::kWrite, ErrDiskFull},
       {ENAMETOOLONG, OpenMode::kRead, ErrBadFileName},
       {EINVAL, OpenMode::kWrite, ErrBadFileName},
       {ENODEV, OpenMode::kRead, ErrBadDrive},
       {ENXIO, OpenMode::kWrite, ErrBadDrive},
       {EIO, OpenMode::kRead, ErrDeviceIo},
       {EMFILE, OpenMode::kRead, ErrDeviceIo},
-      {ELOOP, OpenMode::kAppend, ErrDeviceIo},
+      {ELOOP, OpenMode::kWrite, ErrDeviceIo},
       {0, OpenMode::kRead, ErrDeviceIo},
   };
   for (const Case& c : kCases) {
@@ -196,14 +195,13 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
   const Case kCases[] = {
       {dir.Dos("NOFILE.INI"), OpenMode::kRead, ErrFileNotFound, "missing file"},
       {dir.Dos("NODIR\\FILE.INI"), OpenMode::kRead, ErrPathNotFound, "missing directory, read"},
-      {dir.Dos("NODIR\\FILE.INI"), OpenMode::kAppend, ErrPathNotFound, "missing directory"},
+      {dir.Dos("NODIR\\FILE.INI"), OpenMode::kWrite, ErrPathNotFound, "missing directory"},
       {dir.Dos("NODIR\\DEEPER\\F"), OpenMode::kWrite, ErrPathNotFound, "missing directories"},
-      {dir.Dos("PLAIN.TXT\\F"), OpenMode::kAppend, ErrPathNotFound, "a file as directory"},
+      {dir.Dos("PLAIN.TXT\\F"), OpenMode::kWrite, ErrPathNotFound, "a file as directory"},
       {dir.Dos("PLAIN.TXT\\F"), OpenMode::kRead, ErrPathNotFound, "a file as directory, read"},
-      {dir.Dos("SCREENS"), OpenMode::kAppend, ErrAccessDenied, "directory for append"},
       {dir.Dos("screens"), OpenMode::kWrite, ErrAccessDenied, "directory for writing"},
       {dir.Dos("SCREENS"), OpenMode::kRead, ErrAccessDenied, "directory for reading"},
-      {dir.Dos(std::string(300, 'N')), OpenMode::kAppend, ErrBadFileName, "name too long"},
+      {dir.Dos(std::string(300, 'N')), OpenMode::kRead, ErrBadFileName, "name too long"},
       {"\\dev\\full", OpenMode::kRead, 0, "a device reads (control case)"},
   };
   for (const Case& c : kCases) {
@@ -217,13 +215,57 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
   EXPECT_EQ((std::vector<std::string>{"Screens", "plain.txt"}), dir.Entries());
 }
 
-// Root may write a read-only file, so the open runs as an unprivileged user.
-TEST_F(PosixFileSystemTest, ReadOnlyFileForAppendIs75) {
+// A look opens nothing: what stands at a name, and through a link what it
+// leads to, kind and size.
+TEST_F(PosixFileSystemTest, LookTellsKindAndSizeWithoutOpening) {
+  dir.MakeDirectory("Screens");
+  dir.Write("Screens/Xmas.Ans", "holly");
+  dir.Write("Screens/EMPTY.ANS", "");
+  ASSERT_EQ(0, mkfifo(dir.Host("Screens/PIPE.ANS").c_str(), 0600));
+  ASSERT_EQ(0, symlink("Xmas.Ans", dir.Host("Screens/LINK.ANS").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", dir.Host("Screens/DANGLING.ANS").c_str()));
+  struct Case {
+    std::string name;
+    EntryKind kind;
+    std::int64_t size;
+    bool link;
+  };
+  const Case kCases[] = {
+      {dir.Dos("SCREENS\\XMAS.ANS"), EntryKind::kFile, 5, false},
+      {dir.Dos("SCREENS\\EMPTY.ANS"), EntryKind::kFile, 0, false},
+      {dir.Dos("SCREENS\\ABSENT.ANS"), EntryKind::kNone, 0, false},
+      {dir.Dos("SCREENS"), EntryKind::kDirectory, 0, false},
+      {dir.Dos("SCREENS\\PIPE.ANS"), EntryKind::kFifo, 0, false},
+      {dir.Dos("SCREENS\\LINK.ANS"), EntryKind::kFile, 5, true},
+      {dir.Dos("SCREENS\\DANGLING.ANS"), EntryKind::kNone, 0, true},
+      {"\\dev\\null", EntryKind::kDevice, 0, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FileEntry entry = files.Look(c.name);
+    EXPECT_EQ(c.kind, entry.kind);
+    if (c.kind == EntryKind::kFile) {
+      EXPECT_EQ(c.size, entry.size);
+    }
+    EXPECT_EQ(c.link, entry.link);
+  }
+  ExpectFailure(ErrPathNotFound, [&] { files.Look(dir.Dos("NODIR\\XMAS.ANS")); });
+  ExpectFailure(ErrPathNotFound, [&] { files.Look(dir.Dos("SCREENS\\XMAS.ANS\\X")); });
+  EXPECT_EQ(
+      (std::vector<std::string>{"DANGLING.ANS", "EMPTY.ANS", "LINK.ANS", "PIPE.ANS", "Xmas.Ans"}),
+      dir.Entries("Screens"));
+}
+
+// Root may write a read-only file, so the look runs as an unprivileged user:
+// it needs no more right than the listing of the directory.
+TEST_F(PosixFileSystemTest, LookAtAReadOnlyFileNeedsNoWriteAccess) {
   const TempDir shared(TempDir::Reach::kOthers);
   shared.Write("LOCKED.INI", "x");
   chmod(shared.Host("LOCKED.INI").c_str(), 0444);
-  EXPECT_EQ(ErrAccessDenied, RunUnprivileged(shared.Host("LOCKED.INI"), [&] {
-              files.Open(shared.Dos("LOCKED.INI"), OpenMode::kAppend);
+  EXPECT_EQ(kRanClean, RunUnprivileged(shared.Host("LOCKED.INI"), [&] {
+              if (files.Look(shared.Dos("LOCKED.INI")).size != 1) {
+                Raise(ErrDeviceIo);
+              }
             }));
   EXPECT_EQ("x", shared.Read("LOCKED.INI"));
 }
@@ -233,14 +275,8 @@ TEST_F(PosixFileSystemTest, WriteToFullDiskIs61) {
   ExpectFailure(ErrDiskFull, [&] { file->Write("screen"); });
 }
 
-TEST_F(PosixFileSystemTest, AppendLeavesFileAsItIsAndWriteEmptiesIt) {
+TEST_F(PosixFileSystemTest, WriteEmptiesTheFile) {
   dir.Write("DATA.DAT", "12345");
-  {
-    std::unique_ptr<File> file = files.Open(dir.Dos("data.dat"), OpenMode::kAppend);
-    EXPECT_EQ(5, file->Length());
-    file->Close();
-  }
-  EXPECT_EQ("12345", dir.Read("DATA.DAT"));
   {
     std::unique_ptr<File> file = files.Open(dir.Dos("data.dat"), OpenMode::kWrite);
     EXPECT_EQ(0, file->Length());
@@ -260,7 +296,7 @@ TEST_F(PosixFileSystemTest, SeekPositionsTheNextRead) {
 
 TEST_F(PosixFileSystemTest, FilesAreOpenedCloseOnExecAndNewOnesWithMode0666LessUmask) {
   const mode_t old_mask = umask(022);
-  std::unique_ptr<File> file = files.Open(dir.Dos("NEW.ANS"), OpenMode::kAppend);
+  std::unique_ptr<File> file = files.Open(dir.Dos("NEW.ANS"), OpenMode::kWrite);
   umask(old_mask);
   EXPECT_EQ(0644u, dir.Mode("NEW.ANS"));
   // Find our descriptor among the open ones by the file it names.
@@ -429,16 +465,6 @@ TEST_F(PosixFileSystemTest, LockBoardWaitsForTheHolder) {
   EXPECT_GE(waited, std::chrono::milliseconds(150));
 }
 
-// The code a probe's append open would raise for `name`, or 0.
-int AppendFailure(FileSystem& files, const std::string& name) {
-  try {
-    files.Open(name, OpenMode::kAppend)->Close();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
-
 int CheckFailure(FileSystem& files, const std::string& name) {
   try {
     files.CheckWritable(name);
@@ -448,29 +474,31 @@ int CheckFailure(FileSystem& files, const std::string& name) {
   return 0;
 }
 
-// The append open of the probe is the oracle: the check raises what it
-// raises, and leaves the directory exactly as it was.
-TEST_F(PosixFileSystemTest, CheckWritableRaisesWhatTheAppendOpenWouldAndChangesNothing) {
+// The check raises what putting a new file at the name would raise, and
+// leaves the directory exactly as it was.
+TEST_F(PosixFileSystemTest, CheckWritableRaisesWhatAReplacementWouldAndChangesNothing) {
   dir.MakeDirectory("Screens");
   dir.Write("plain.txt", "x");
   dir.Write("Screens/Old.Ans", "old");
-  const std::string kNames[] = {
-      dir.Dos("SCREENS\\OLD.ANS"),
-      dir.Dos("SCREENS\\NEW.ANS"),
-      dir.Dos("NODIR\\NEW.ANS"),
-      dir.Dos("PLAIN.TXT\\F"),
-      dir.Dos("SCREENS"),
-      dir.Dos(std::string(300, 'N')),
-      "Q:\\NEW.ANS",
-      dir.Dos("SCREENS\\"),
+  struct Case {
+    std::string name;
+    int code;
   };
-  for (const std::string& name : kNames) {
-    SCOPED_TRACE(name);
-    const int checked = CheckFailure(files, name);
+  const Case kCases[] = {
+      {dir.Dos("SCREENS\\OLD.ANS"), 0},
+      {dir.Dos("SCREENS\\NEW.ANS"), 0},
+      {dir.Dos("NODIR\\NEW.ANS"), ErrPathNotFound},
+      {dir.Dos("PLAIN.TXT\\F"), ErrPathNotFound},
+      {dir.Dos("SCREENS"), ErrAccessDenied},
+      {dir.Dos(std::string(300, 'N')), ErrBadFileName},
+      {"Q:\\NEW.ANS", ErrBadDrive},
+      {dir.Dos("SCREENS\\"), ErrBadFileName},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.code, CheckFailure(files, c.name));
     EXPECT_EQ((std::vector<std::string>{"Old.Ans"}), dir.Entries("Screens"));
     EXPECT_EQ("old", dir.Read("Screens/Old.Ans"));
-    EXPECT_EQ(AppendFailure(files, name), checked);
-    files.RemoveQuietly(dir.Dos("SCREENS\\NEW.ANS"));
   }
 }
 
@@ -519,12 +547,12 @@ TEST_F(PosixFileSystemTest, FailuresSayWhichFileOrDirectoryAndWhy) {
   const std::string here = std::filesystem::current_path().string() + "/";
   const Case kCases[] = {
       {"NOFILE.INI  ", OpenMode::kRead, ErrFileNotFound, here + "NOFILE.INI: no such file"},
-      {".\\NODIR\\SUB\\F.ANS", OpenMode::kAppend, ErrPathNotFound,
+      {".\\NODIR\\SUB\\F.ANS", OpenMode::kWrite, ErrPathNotFound,
        here + "NODIR/SUB/: no such directory"},
-      {"screens", OpenMode::kAppend, ErrAccessDenied, here + "Screens: is a directory"},
+      {"screens", OpenMode::kWrite, ErrAccessDenied, here + "Screens: is a directory"},
       {"Q:F.ANS", OpenMode::kRead, ErrBadDrive, "Q: has no FESTON_DRIVE_Q"},
       {"screens\\", OpenMode::kRead, ErrBadFileName, "screens/: no file name"},
-      {std::string(300, 'N'), OpenMode::kAppend, ErrBadFileName,
+      {std::string(300, 'N'), OpenMode::kRead, ErrBadFileName,
        here + std::string(300, 'N') + ": name too long"},
   };
   for (const Case& c : kCases) {

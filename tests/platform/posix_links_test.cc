@@ -31,22 +31,18 @@ class PosixLinksTest : public ::testing::Test {
   PosixFileSystem files;
 };
 
-TEST_F(PosixLinksTest, AppendOpenCreatesNothingWhereADanglingLinkLeads) {
+TEST_F(PosixLinksTest, ALookCreatesNothingWhereADanglingLinkLeads) {
   Link(outside.Host("made.txt"), "WELCOME.ASC");
-  std::unique_ptr<File> file = files.Open(dir.Dos("WELCOME.ASC"), OpenMode::kAppend);
-  EXPECT_EQ(0, file->Length());
-  file->Close();
+  EXPECT_EQ(EntryKind::kNone, files.Look(dir.Dos("WELCOME.ASC")).kind);
   EXPECT_TRUE(outside.Entries().empty());
   EXPECT_TRUE(IsLink("WELCOME.ASC"));
 }
 
-TEST_F(PosixLinksTest, AppendOpenOfALinkToAFileTellsItsLengthAndChangesNothing) {
+TEST_F(PosixLinksTest, ALookAtALinkToAFileTellsItsLengthAndChangesNothing) {
   outside.Write("victim.txt", "keep me");
   chmod(outside.Host("victim.txt").c_str(), 0444);
   Link(outside.Host("victim.txt"), "WELCOME.ANS");
-  std::unique_ptr<File> file = files.Open(dir.Dos("WELCOME.ANS"), OpenMode::kAppend);
-  EXPECT_EQ(7, file->Length());
-  file->Close();
+  EXPECT_EQ(7, files.Look(dir.Dos("WELCOME.ANS")).size);
   EXPECT_EQ("keep me", outside.Read("victim.txt"));
   EXPECT_EQ(0444u, outside.Mode("victim.txt"));
 }

@@ -365,7 +365,7 @@ TEST_F(ReadConfigTest, MissingFileRaises255AndLeavesNoFile) {
   EXPECT_EQ("FESTON.INI: no such file",
             ExpectFailure(ErrConfigMissing, [&] { ReadConfig(*run, os); }));
   EXPECT_FALSE(files.Has("FESTON.INI"));
-  EXPECT_EQ(std::vector<std::string>{"DEL FESTON.INI"}, shell.commands_ran);
+  EXPECT_TRUE(files.created.empty());
 }
 
 TEST_F(ReadConfigTest, EmptyFileRaises255AndStays) {
@@ -375,9 +375,18 @@ TEST_F(ReadConfigTest, EmptyFileRaises255AndStays) {
   EXPECT_TRUE(files.Has("FESTON.INI"));
 }
 
-TEST_F(ReadConfigTest, ReadOnlyFileRaises75) {
-  files.Add("FESTON.INI", CrLfText(ThirteenLines({"TARGETFILE1=WELCOME"})), true);
-  ExpectFailure(ErrAccessDenied, [&] { ReadConfig(*run, os); });
+// Reading needs no write access; only a rewrite of LAST= does, and a
+// settings file the operator made read-only is not rewritten.
+TEST_F(ReadConfigTest, ReadOnlyFileIsReadButNotRewritten) {
+  const std::string text = CrLfText(ThirteenLines({"TARGETFILE1=WELCOME", "LAST=1"}));
+  files.Add("FESTON.INI", text, true);
+  ReadConfig(*run, os);
+  EXPECT_EQ("WELCOME", run->settings.target_names[1]);
+  run->settings.last = 2;
+  EXPECT_EQ("FESTON.INI: read-only",
+            ExpectFailure(ErrAccessDenied, [&] { SaveLastToConfig(*run, os); }));
+  EXPECT_EQ(text, files.Content("FESTON.INI"));
+  EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, files.Names());
 }
 
 class SaveLastToConfigTest : public PlatformTest {};

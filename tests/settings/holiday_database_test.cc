@@ -210,14 +210,14 @@ TEST_F(LoadDatabaseTest, TextBytesKeptWhole) {
 TEST_F(LoadDatabaseTest, ProbesUpperCaseAndOpensMixedCase) {
   files.Add("feston.dat", DatBytes(Numbered(2, 2)));
   LoadDatabase(*run, os);
-  EXPECT_EQ((std::vector<std::string>{"A FESTON.DAT", "R Feston.dat"}), files.opened);
+  EXPECT_EQ((std::vector<std::string>{"L FESTON.DAT", "R Feston.dat"}), files.opened);
   EXPECT_EQ(Field("R2", kNameWidth), Name(2));
 }
 
 TEST_F(LoadDatabaseTest, MissingFileRaises254AndLeavesNoFile) {
   ExpectFailure(ErrDatabaseMissing, [&] { LoadDatabase(*run, os); });
   EXPECT_FALSE(files.Has("FESTON.DAT"));
-  EXPECT_EQ(std::vector<std::string>{"DEL FESTON.DAT"}, shell.commands_ran);
+  EXPECT_TRUE(files.created.empty());
 }
 
 TEST_F(LoadDatabaseTest, EmptyFileRaises254AndStays) {

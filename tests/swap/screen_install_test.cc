@@ -79,15 +79,8 @@ TEST_F(InstallScreensTest, WorkedExample) {
 
   // The screen is unpacked and its copies written before the first old
   // screen goes; the copies are made directly, not through COPY, and go
-  // over the old screens in one step. The probes of the absent NEWS files
-  // remove what their opens made.
-  EXPECT_EQ((Commands{
-                "DEL C:\\SCREENS\\XMAS.ANS    ",
-                "DEL C:\\BBS\\NEWS.ANS",
-                "DEL C:\\BBS\\NEWS.ASC",
-                "del C:\\SCREENS\\XMAS.ANS    ",
-            }),
-            shell.commands_ran);
+  // over the old screens in one step. The probes only look.
+  EXPECT_EQ((Commands{"del C:\\SCREENS\\XMAS.ANS    "}), shell.commands_ran);
   // The console shows what it always showed, in the order it always did.
   EXPECT_EQ("Deleted old file.", console.Row(7));
   EXPECT_EQ("Deleted old file.", console.Row(8));
@@ -111,14 +104,13 @@ TEST_F(InstallScreensTest, NothingIsChangedBeforeEverythingIsPrepared) {
   files.Add("C:\\BBS\\NEWS.ASC", "old news");
   AddScreen("EVE.ANS");
   AddScreen("XMAS.ASC");
-  int target_commands = 0;
-  shell.before_each = [&](std::string_view command) {
-    if (command.rfind("DEL C:\\BBS\\", 0) != 0 || target_commands++ > 0) {
+  int replacements = 0;
+  files.before_replace = [&](std::string_view target) {
+    if (target.rfind("C:\\BBS\\", 0) != 0 || replacements++ > 0) {
       return;
     }
-    // The first command on a target, the probe of the absent WELCOME.ANS:
-    // every new file is written beside its target, and the old screens are
-    // all still there.
+    // The first replacement of a target: every new file is written beside
+    // its target, and the old screens are all still there.
     const std::vector<std::string> names = files.Names();
     EXPECT_EQ(3, std::count_if(names.begin(), names.end(), [](const std::string& name) {
                 return name.rfind("C:\\BBS\\FESTON~", 0) == 0;
@@ -131,7 +123,7 @@ TEST_F(InstallScreensTest, NothingIsChangedBeforeEverythingIsPrepared) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ(2, target_commands) << "the probes of WELCOME.ANS and NEWS.ANS";
+  EXPECT_EQ(3, replacements);
   EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("", files.Content("C:\\BBS\\WELCOME.ASC"));
   EXPECT_EQ("xmas", files.Content("C:\\BBS\\NEWS.ASC"));
@@ -152,7 +144,7 @@ TEST_F(InstallScreensTest, ReplacedTargetKeepsItsSpellingANewOneTakesTheSettings
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.asc"}), shell.commands_ran) << "the probe's own";
+  EXPECT_TRUE(shell.commands_ran.empty()) << "the probes only look";
   EXPECT_EQ("Deleted old file.", console.Row(7)) << "the console says what it always said";
   EXPECT_EQ("new ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("C:\\BBS\\welcome.ANS", files.Spelled("C:\\BBS\\WELCOME.ANS"));
@@ -167,13 +159,7 @@ TEST_F(InstallScreensTest, AsciiScreenLeavesNoAnsiFile) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{
-                "DEL C:\\BBS\\WELCOME.ANS",
-                "DEL C:\\BBS\\WELCOME.ASC",
-                "DEL C:\\BBS\\NEWS.ANS",
-                "DEL C:\\BBS\\NEWS.ASC",
-            }),
-            shell.commands_ran);
+  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ANS"}), shell.commands_ran);
   EXPECT_EQ("plain", files.Content("C:\\BBS\\WELCOME.ASC"));
   EXPECT_FALSE(files.Has("C:\\BBS\\WELCOME.ANS"));
   // Without an archive the source screen stays.
@@ -310,7 +296,7 @@ TEST_F(InstallScreensTest, MissingArchiveRaises248AndKeepsTheOldTargets) {
 
   ExpectFailure(ErrArchiveMissing, [&] { InstallScreens(*run, os); });
 
-  EXPECT_EQ((Commands{"DEL C:\\SCREENS\\HOLIDAY.ZIP"}), shell.commands_ran);
+  EXPECT_TRUE(shell.commands_ran.empty());
   EXPECT_EQ("old ansi", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("old ascii", files.Content("C:\\BBS\\NEWS.ASC"));
   EXPECT_EQ(2u, files.Names().size());
@@ -340,7 +326,7 @@ TEST_F(InstallScreensTest, MissingSourceRaises253NamingItsSlot) {
   // Slot 1 was ready, but nothing goes in unless everything can.
   EXPECT_EQ("old", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\SCREENS\\XMAS.ANS"}), Names());
-  EXPECT_EQ("DEL C:\\SCREENS\\MISSING.ANS ", shell.commands_ran.back());
+  EXPECT_TRUE(shell.commands_ran.empty());
 
   // The failure report names the screen file of the slot that failed.
   EXPECT_EQ(Field("MISSING.ANS", kScreenFileWidth), run->day_screens[run->slot_index].screen_file);
@@ -515,10 +501,6 @@ TEST_F(InstallScreensTest, TwoHolidaysOneTargetUnpacksBothInstallsOne) {
   InstallScreens(*run, os);
 
   EXPECT_EQ((Commands{
-                "DEL C:\\SCREENS\\EVE.ANS     ",
-                "DEL C:\\SCREENS\\XMAS.ASC    ",
-                "DEL C:\\BBS\\WELCOME.ANS",
-                "DEL C:\\BBS\\WELCOME.ASC",
                 "del C:\\SCREENS\\EVE.ANS     ",
                 "del C:\\SCREENS\\XMAS.ASC    ",
             }),
@@ -537,12 +519,7 @@ TEST_F(InstallScreensTest, ScreenAlreadyInSourceIsNotUnpackedButRemoved) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{
-                "DEL C:\\BBS\\WELCOME.ANS",
-                "DEL C:\\BBS\\WELCOME.ASC",
-                "del C:\\SCREENS\\XMAS.ANS    ",
-            }),
-            shell.commands_ran);
+  EXPECT_EQ((Commands{"del C:\\SCREENS\\XMAS.ANS    "}), shell.commands_ran);
   EXPECT_EQ("already here", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ANS"));
 }
@@ -556,7 +533,7 @@ TEST_F(InstallScreensTest, LooseScreenTheArchiveLacksIsInstalledAndKept) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ANS", "DEL C:\\BBS\\WELCOME.ASC"}), shell.commands_ran);
+  EXPECT_TRUE(shell.commands_ran.empty());
   EXPECT_EQ("only copy", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ("only copy", files.Content("C:\\SCREENS\\XMAS.ANS"));
 }

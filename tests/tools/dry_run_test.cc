@@ -18,9 +18,8 @@ TEST(DryRun, TheProbeTouchesTheDiskBelowNever) {
   EXPECT_TRUE(disk.Has("bbs\\WELCOME.ASC"));
   EXPECT_FALSE(disk.Has("bbs\\ABSENT.ASC"));
   EXPECT_TRUE(disk.removed.empty());
-  // The empty file was there before the probe and is kept, as a real run
-  // keeps it; the file the probe made is removed in memory.
-  EXPECT_EQ((std::vector<std::string>{"DEL bbs\\ABSENT.ASC"}), dry.commands);
+  // The probe only looks, in memory as on the disk below.
+  EXPECT_TRUE(dry.commands.empty());
   EXPECT_TRUE(dry.files.Changes().empty());
 }
 
