@@ -201,7 +201,7 @@ std::vector<Finding> CheckConfigText(std::string_view bytes, int read_failure) {
   {
     MemoryFileSystem files;
     files.Add("FESTON.INI", bytes);
-    std::unique_ptr<File> file = files.Open("FESTON.INI", OpenMode::kRead);
+    std::unique_ptr<File> file = files.Open("FESTON.INI");
     LineReader reader(*file);
     // Reading past the last line raises; that is how the count ends.
     try {

@@ -57,14 +57,10 @@ constexpr const char kLoose[] = "loose";
 // ... and of one that is loose there and in the archive as well.
 constexpr const char kLooseAndArchived[] = "loose and archived";
 
-// A file that keeps what is written to it, for comparing a member's bytes.
-class BytesFile : public File {
+// Keeps what is written to it, for comparing a member's bytes.
+class BytesFile : public ByteSink {
  public:
-  std::int64_t Length() override { return static_cast<std::int64_t>(bytes.size()); }
-  std::size_t Read(char*, std::size_t) override { return 0; }
   void Write(std::string_view more) override { bytes += more; }
-  void Seek(std::int64_t) override {}
-  void Close() override {}
 
   std::string bytes;
 };
@@ -81,7 +77,7 @@ class Board {
     try {
       bool empty = true;
       if (files.Exists(path)) {
-        std::unique_ptr<File> file = files.Open(path, OpenMode::kRead);
+        std::unique_ptr<File> file = files.Open(path);
         empty = file->Length() <= 0;
         file->Close();
       }
@@ -106,7 +102,7 @@ class Board {
     // A screen that cannot be read is a finding about its record.
     try {
       if (files_.Exists(path)) {
-        std::unique_ptr<File> file = files_.Open(path, OpenMode::kRead);
+        std::unique_ptr<File> file = files_.Open(path);
         const std::int64_t length = file->Length();
         file->Close();
         if (length > 0) {

@@ -21,7 +21,7 @@ std::string ReadRest(File& file) {
 }
 
 std::string ReadWholeFile(FileSystem& files, std::string_view name) {
-  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::unique_ptr<File> file = files.Open(name);
   std::string bytes = ReadRest(*file);
   file->Close();
   return bytes;
@@ -45,23 +45,15 @@ void ScratchFiles::Release(std::string_view name) {
   }
 }
 
-std::string WriteTemporary(FileSystem& files, std::string_view beside, std::string_view bytes) {
-  // Declared before the file, so the file is closed before it is removed.
-  ScratchFiles partial(files);
-  std::string temp_name;
-  std::unique_ptr<File> temp = files.CreateTemporary(beside, &temp_name);
-  partial.Hold(temp_name);
-  temp->Write(bytes);
-  temp->Close();
-  partial.Release(temp_name);
-  return temp_name;
+std::unique_ptr<NewFile> NewFileHolding(FileSystem& files, std::string_view name,
+                                        std::string_view bytes) {
+  std::unique_ptr<NewFile> file = files.CreateFor(name);
+  file->Write(bytes);
+  return file;
 }
 
 void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes) {
-  ScratchFiles written(files);
-  const std::string& temp_name = written.Hold(WriteTemporary(files, target, bytes));
-  files.Replace(temp_name, target);
-  written.Release(temp_name);
+  files.Commit(NewFileHolding(files, target, bytes));
 }
 
 void CopyFile(FileSystem& files, std::string_view from, std::string_view to) {

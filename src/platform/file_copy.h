@@ -41,13 +41,13 @@ std::string ReadRest(File& file);
 /// this way (platform/zip_reader.h).
 std::string ReadWholeFile(FileSystem& files, std::string_view name);
 
-/// Writes `bytes` to a new temporary file in the directory of `beside` and
-/// returns its name. A failure (61 for a full disk, 75, 57 ...) removes the
-/// partial file and raises.
-std::string WriteTemporary(FileSystem& files, std::string_view beside, std::string_view bytes);
+/// A new file for `name` that holds `bytes`, not yet committed. A failure
+/// (61 for a full disk, 75, 57 ...) removes the partial file and raises.
+std::unique_ptr<NewFile> NewFileHolding(FileSystem& files, std::string_view name,
+                                        std::string_view bytes);
 
-/// Writes `bytes` over `target` through a temporary file, so the target is
-/// either left as it was or replaced whole. Raises what the writing raises.
+/// Writes `bytes` over `target` through a new file, so the target is either
+/// left as it was or replaced whole. Raises what the writing raises.
 void WriteReplacing(FileSystem& files, std::string_view target, std::string_view bytes);
 
 /// Copies the file `from` over the file `to`, whole or not at all.

@@ -15,12 +15,10 @@ namespace feston {
 
 namespace {
 
-// An open file: a position in bytes shared with the file system, so that
-// what one handle writes the next one reads.
+// A file open for reading, at a position of its own.
 class MemoryFile : public File {
  public:
-  MemoryFile(MemoryFileSystem& owner, std::string key, std::shared_ptr<std::string> bytes)
-      : owner_(owner), key_(std::move(key)), bytes_(std::move(bytes)) {}
+  explicit MemoryFile(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
 
   std::int64_t Length() override { return static_cast<std::int64_t>(bytes_->size()); }
 
@@ -34,22 +32,10 @@ class MemoryFile : public File {
     return got;
   }
 
-  void Write(std::string_view bytes) override {
-    owner_.BeforeWrite(bytes.size());
-    if (position_ > bytes_->size()) {
-      bytes_->resize(position_, '\0');
-    }
-    bytes_->replace(position_, std::min(bytes.size(), bytes_->size() - position_), bytes);
-    position_ += bytes.size();
-    owner_.MarkWritten(key_);
-  }
-
   void Seek(std::int64_t offset) override { position_ = static_cast<std::size_t>(offset); }
   void Close() override {}
 
  private:
-  MemoryFileSystem& owner_;
-  std::string key_;
   std::shared_ptr<std::string> bytes_;
   std::size_t position_ = 0;
 };
@@ -141,7 +127,7 @@ MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
   if (below_ == nullptr || !below_->Exists(name)) {
     return nullptr;
   }
-  std::unique_ptr<File> file = below_->Open(name, OpenMode::kRead);
+  std::unique_ptr<File> file = below_->Open(name);
   Entry& entry = entries_[key];
   entry.spelled = std::string(name);
   entry.bytes = std::make_shared<std::string>(ReadRest(*file));
@@ -150,37 +136,18 @@ MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
   return &entry;
 }
 
-std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name, OpenMode mode) {
+std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name) {
   const std::string key = Key(name);
   Entry* entry = Find(name);
   if (entry == nullptr) {
-    if (mode == OpenMode::kRead) {
-      // Let the disk say why the file cannot be read (53, 76, 64 ...),
-      // unless the file was removed here.
-      if (below_ != nullptr && entries_.count(key) == 0) {
-        below_->Open(name, OpenMode::kRead);
-      }
-      Raise(ErrFileNotFound, WholePath(name) + ": no such file");
+    // Let the disk say why the file cannot be read (53, 76, 64 ...), unless
+    // the file was removed here.
+    if (below_ != nullptr && entries_.count(key) == 0) {
+      below_->Open(name);
     }
-    // A new file needs its directory on the disk below to exist and take
-    // it, as it would for a real run: a dry run ends where that run ends.
-    if (below_ != nullptr) {
-      below_->CheckWritable(name);
-    }
-    Entry& created = entries_[key];
-    created.spelled = FieldName(name);
-    created.bytes = std::make_shared<std::string>();
-    created.read_only = false;
-    entry = &created;
-    MarkWritten(key);
-  } else if (mode != OpenMode::kRead && entry->read_only) {
-    Raise(ErrAccessDenied, WholePath(name) + ": read-only");
+    Raise(ErrFileNotFound, WholePath(name) + ": no such file");
   }
-  if (mode == OpenMode::kWrite) {
-    entry->bytes->clear();
-    MarkWritten(key);
-  }
-  return std::make_unique<MemoryFile>(*this, key, entry->bytes);
+  return std::make_unique<MemoryFile>(entry->bytes);
 }
 
 FileEntry MemoryFileSystem::Look(std::string_view name) {
@@ -197,13 +164,58 @@ FileEntry MemoryFileSystem::Look(std::string_view name) {
   return entry;
 }
 
-std::unique_ptr<File> MemoryFileSystem::CreateTemporary(std::string_view beside,
-                                                        std::string* temp_name) {
-  const std::string spelled = FieldName(beside);
+// A new file in memory, filed under a temporary name until its commit.
+class MemoryFileSystem::NewEntry : public NewFile {
+ public:
+  NewEntry(MemoryFileSystem& owner, std::string key, std::string target)
+      : owner_(owner), key_(std::move(key)), target_(std::move(target)) {}
+  ~NewEntry() override {
+    if (!committed_) {
+      owner_.entries_.erase(key_);
+    }
+  }
+  NewEntry(const NewEntry&) = delete;
+  NewEntry& operator=(const NewEntry&) = delete;
+
+  void Write(std::string_view bytes) override {
+    owner_.BeforeWrite(bytes.size());
+    owner_.entries_[key_].bytes->append(bytes);
+  }
+  const std::string& target() const override { return target_; }
+
+  const std::string& key() const { return key_; }
+  void Committed() { committed_ = true; }
+
+ private:
+  MemoryFileSystem& owner_;
+  std::string key_;
+  std::string target_;
+  bool committed_ = false;
+};
+
+std::unique_ptr<NewFile> MemoryFileSystem::CreateFor(std::string_view name) {
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end() && it->second.bytes && it->second.read_only) {
+    Raise(ErrAccessDenied, WholePath(name) + ": read-only");
+  }
+  const std::string spelled = FieldName(name);
   const std::size_t cut = spelled.find_last_of("\\/");
   const std::string directory = cut == std::string::npos ? "" : spelled.substr(0, cut + 1);
-  *temp_name = directory + "FESTON~" + std::to_string(++temp_serial_) + ".TMP";
-  return Open(*temp_name, OpenMode::kWrite);
+  // A name that is taken, in memory or on the disk below, is never reused.
+  std::string temp_name;
+  do {
+    temp_name = directory + "FESTON~" + std::to_string(++temp_serial_) + ".TMP";
+  } while (entries_.count(Key(temp_name)) != 0 ||
+           (below_ != nullptr && below_->HasEntry(temp_name)));
+  // A new file needs its directory on the disk below to exist and take it,
+  // as it would for a real run: a dry run ends where that run ends.
+  if (below_ != nullptr) {
+    below_->CheckWritable(temp_name);
+  }
+  Entry& entry = entries_[Key(temp_name)];
+  entry.spelled = temp_name;
+  entry.bytes = std::make_shared<std::string>();
+  return std::make_unique<NewEntry>(*this, Key(temp_name), std::string(name));
 }
 
 void MemoryFileSystem::Remove(std::string_view name) {
@@ -238,30 +250,38 @@ void MemoryFileSystem::CheckWritable(std::string_view name) {
   }
 }
 
-void MemoryFileSystem::Replace(std::string_view from, std::string_view to) {
-  Entry* source = Find(from);
-  if (source == nullptr) {
-    Raise(ErrFileNotFound, WholePath(from) + ": no such file");
+void MemoryFileSystem::Commit(std::vector<FileChange> changes) {
+  // Every change is checked before the first is made: all or none.
+  for (const FileChange& change : changes) {
+    const std::string& name = change.file ? change.file->target() : change.removed;
+    Entry* entry = Find(name);
+    if (entry == nullptr && !change.file) {
+      Raise(ErrFileNotFound, WholePath(name) + ": no such file");
+    }
+    if (entry != nullptr && entry->read_only) {
+      Raise(ErrAccessDenied, WholePath(name) + ": read-only");
+    }
   }
-  Entry* target = Find(to);
-  if (target != nullptr && target->read_only) {
-    Raise(ErrAccessDenied, WholePath(to) + ": read-only");
+  for (FileChange& change : changes) {
+    if (!change.file) {
+      Drop(Key(change.removed));
+      continue;
+    }
+    // Only this file system's new files come here.
+    auto& made = static_cast<NewEntry&>(*change.file);
+    std::shared_ptr<std::string> bytes = std::move(entries_[made.key()].bytes);
+    entries_.erase(made.key());
+    made.Committed();
+    const std::string key = Key(made.target());
+    Entry* target = Find(made.target());
+    if (target == nullptr) {
+      Entry& created = entries_[key];
+      created.spelled = FieldName(made.target());
+      target = &created;
+    }
+    target->bytes = std::move(bytes);
+    MarkWritten(key);
   }
-  if (source == target) {
-    return;
-  }
-  std::shared_ptr<std::string> bytes = std::move(source->bytes);
-  const bool read_only = source->read_only;
-  Drop(Key(from));
-  const std::string key = Key(to);
-  if (target == nullptr) {
-    Entry& created = entries_[key];
-    created.spelled = FieldName(to);
-    target = &created;
-  }
-  target->bytes = std::move(bytes);
-  target->read_only = read_only;
-  MarkWritten(key);
 }
 
 bool MemoryFileSystem::Exists(std::string_view name) {

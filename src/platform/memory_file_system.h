@@ -47,11 +47,16 @@ class MemoryFileSystem : public FileSystem {
   /// What differs from the start now, in the order of the last change to each file.
   std::vector<Change> Changes() const;
 
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  using FileSystem::Commit;
+  std::unique_ptr<File> Open(std::string_view name) override;
   /// A file in memory; for a name not yet seen, the disk below decides.
   FileEntry Look(std::string_view name) override;
-  /// Creates "FESTON~n.TMP" in the directory of `beside`.
-  std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
+  /// A new file filed as "FESTON~n.TMP" in the directory of `name`, under
+  /// a name that no file in memory or on the disk below has, until it is
+  /// committed.
+  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
+  /// Checks every change, then makes them all.
+  void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;
   /// Removes a file held in memory, unless it is read-only; a file of the
   /// disk below that was never named stays as it is.
@@ -59,7 +64,6 @@ class MemoryFileSystem : public FileSystem {
   /// A file in memory can be written unless it is read-only; for any other
   /// name the disk below decides, and with no disk every name can be written.
   void CheckWritable(std::string_view name) override;
-  void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
   /// A file in memory; for a name not yet seen, the disk below decides.
   bool HasEntry(std::string_view name) override;
@@ -76,12 +80,11 @@ class MemoryFileSystem : public FileSystem {
     }
   }
 
-  /// Called by an open file before it writes `size` bytes; a raise stops the write.
+  /// Called by a new file before it takes `size` more bytes; a raise stops the write.
   virtual void BeforeWrite(std::size_t size);
-  /// Called by an open file after it wrote to the file filed under `key`.
-  void MarkWritten(const std::string& key);
 
  private:
+  class NewEntry;
   struct Entry {
     std::string spelled;
     std::shared_ptr<std::string> bytes;  // null: removed
@@ -94,6 +97,8 @@ class MemoryFileSystem : public FileSystem {
   Entry* Find(std::string_view name);
   // Removes the file filed under `key`, which exists.
   void Drop(const std::string& key);
+  // Marks the file filed under `key` as changed, the latest change.
+  void MarkWritten(const std::string& key);
 
   FileSystem* below_;
   std::map<std::string, Entry> entries_;

@@ -310,19 +310,6 @@ class PosixFile : public File {
     }
   }
 
-  void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        Fail(errno, OpenMode::kWrite);
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
-
   void Seek(std::int64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
       Fail(errno, mode_);
@@ -349,6 +336,54 @@ class PosixFile : public File {
   int fd_;
   OpenMode mode_;
   HostName host_;
+};
+
+// A new file under a temporary name beside its target, open and locked
+// from its creation until it is committed or given up.
+class PosixNewFile : public NewFile {
+ public:
+  PosixNewFile(int fd, std::string temp_path, HostName target, std::string target_name)
+      : fd_(fd),
+        temp_path_(std::move(temp_path)),
+        target_(std::move(target)),
+        target_name_(std::move(target_name)) {}
+  ~PosixNewFile() override {
+    if (!committed_) {
+      (void)unlink(temp_path_.c_str());
+    }
+    close(fd_);
+  }
+  PosixNewFile(const PosixNewFile&) = delete;
+  PosixNewFile& operator=(const PosixNewFile&) = delete;
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t put = write(fd_, bytes.data(), bytes.size());
+      if (put < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        // A failure while it is written is reported for the file it stands beside.
+        const int error = errno;
+        RaiseFor(target_, FailureForErrno(error, OpenMode::kWrite), error);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+
+  const std::string& target() const override { return target_name_; }
+
+  int fd() const { return fd_; }
+  const std::string& temp_path() const { return temp_path_; }
+  const HostName& host() const { return target_; }
+  void Committed() { committed_ = true; }
+
+ private:
+  int fd_;
+  std::string temp_path_;
+  HostName target_;
+  std::string target_name_;
+  bool committed_ = false;
 };
 
 // A short random-looking tag for temporary names; O_EXCL makes it unique.
@@ -484,24 +519,13 @@ std::unique_ptr<File> OpenedFile(int fd, OpenMode mode, const HostName& host) {
 
 }  // namespace
 
-std::unique_ptr<File> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
+std::unique_ptr<File> PosixFileSystem::Open(std::string_view name) {
   const HostName host = Resolve(name);
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case OpenMode::kRead:
-      flags |= O_RDONLY;
-      break;
-    case OpenMode::kWrite:
-      // Never truncates what a link leads to.
-      flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
-      break;
-  }
-  return OpenedFile(open(host.path.c_str(), flags, 0666), mode, host);
+  return OpenedFile(open(host.path.c_str(), O_RDONLY | O_CLOEXEC), OpenMode::kRead, host);
 }
 
-std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
-                                                       std::string* temp_name) {
-  const HostName host = Resolve(beside);
+std::unique_ptr<NewFile> PosixFileSystem::CreateFor(std::string_view name) {
+  const HostName host = Resolve(name);
   for (unsigned attempt = 0;; ++attempt) {
     const std::string path =
         Join(host.directory, kTemporaryPrefix + TemporaryTag(attempt) + kTemporarySuffix);
@@ -511,9 +535,7 @@ std::unique_ptr<File> PosixFileSystem::CreateTemporary(std::string_view beside,
       // another board's run too when the two share a directory; it goes
       // with the process, however that ends.
       (void)flock(fd, LOCK_EX | LOCK_NB);
-      *temp_name = path;
-      // A failure while it is written is reported for the file it stands beside.
-      return std::make_unique<PosixFile>(fd, OpenMode::kWrite, host);
+      return std::make_unique<PosixNewFile>(fd, path, host, std::string(name));
     }
     if (errno != EEXIST || attempt >= 100) {
       // The new file is what could not be made: a refusal is its directory's.
@@ -582,30 +604,18 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
   }
 }
 
-void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
-  const HostName source = Resolve(from);
-  const HostName target = Resolve(to);
+namespace {
+
+// Moves `file` over its target in one step.
+void CommitOne(PosixNewFile& file) {
+  const HostName& target = file.host();
   // The new file is changed through its own descriptor only, so that a name
-  // swapped in its place meanwhile takes no chmod or chown. It was made
-  // readable by this run; a mode copied earlier may allow writing alone.
-  int fd = open(source.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) {
-    fd = open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  }
-  if (fd < 0) {
-    RaiseMissing(errno, OpenMode::kRead, source);
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { close(fd); }
-  } closer{fd};
+  // swapped in its place meanwhile takes no chmod or chown.
+  const int fd = file.fd();
   struct stat info;
   if (fstat(fd, &info) != 0) {
     const int error = errno;
-    RaiseFor(source, WriteFailure(error), error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    RaiseFor(source, ErrAccessDenied, EISDIR);
+    RaiseFor(target, WriteFailure(error), error);
   }
   struct stat old;
   // A link at the target is replaced by the new file; what it led to lends
@@ -632,14 +642,28 @@ void PosixFileSystem::Replace(std::string_view from, std::string_view to) {
       RaiseMissing(error, OpenMode::kWrite, target);
     }
   }
-  if (rename(source.path.c_str(), target.path.c_str()) != 0) {
+  if (rename(file.temp_path().c_str(), target.path.c_str()) != 0) {
     RaiseMissing(errno, OpenMode::kWrite, target);
   }
+  file.Committed();
   // Some file systems cannot sync a directory (EINVAL); their renames are
   // as durable as they get.
   const int error = SyncPath(target.directory, O_DIRECTORY);
   if (error != 0 && error != EINVAL && error != ENOTSUP && error != EACCES) {
     RaiseFor(target, WriteFailure(error), error);
+  }
+}
+
+}  // namespace
+
+void PosixFileSystem::Commit(std::vector<FileChange> changes) {
+  for (FileChange& change : changes) {
+    if (change.file) {
+      // Only this file system's new files come here.
+      CommitOne(static_cast<PosixNewFile&>(*change.file));
+    } else {
+      Remove(change.removed);
+    }
   }
 }
 

@@ -23,18 +23,19 @@ int FailureForErrno(int error, OpenMode mode);
 /// mode 0666 less the umask. No write, creation, truncation, chmod or chown
 /// goes through a symbolic link: new files are made under a temporary name
 /// (O_EXCL, O_NOFOLLOW) and renamed over the old name, so that a link there
-/// is replaced, never written through. A temporary file is locked (flock) by its run
+/// is replaced, never written through. A new file is locked (flock) by its run
 /// for as long as it is open, and a replacement reaches the disk (fsync of
-/// the file, then of its directory) before Replace returns.
+/// the file, then of its directory) before Commit returns.
 class PosixFileSystem : public FileSystem {
  public:
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  using FileSystem::Commit;
+  std::unique_ptr<File> Open(std::string_view name) override;
   FileEntry Look(std::string_view name) override;
-  std::unique_ptr<File> CreateTemporary(std::string_view beside, std::string* temp_name) override;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
+  void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;
   void CheckWritable(std::string_view name) override;
-  void Replace(std::string_view from, std::string_view to) override;
   bool Exists(std::string_view name) override;
   bool HasEntry(std::string_view name) override;
   /// From the root, through the current directory for a relative name.

@@ -67,9 +67,11 @@ class CommandShell {
   virtual void RunCommand(std::string_view command_line) = 0;
 };
 
+/// What a file operation was doing when it failed, for the failure code of
+/// its cause: reading, or making, changing and removing.
 enum class OpenMode {
-  kRead,   // the file must exist
-  kWrite,  // created or emptied
+  kRead,
+  kWrite,
 };
 
 /// What stands at a name.
@@ -89,17 +91,41 @@ struct FileEntry {
   bool link = false;      // a symbolic link stands at the name
 };
 
-/// An open file. Closing happens on destruction too, so a raise closes it.
+/// Where written bytes go.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  /// Raises the failure of its cause (61 for a full disk ...).
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+/// A file open for reading. Closing happens on destruction too, so a raise
+/// closes it.
 class File {
  public:
   virtual ~File() = default;
   virtual std::int64_t Length() = 0;
   /// Reads up to `size` bytes at the current position; returns how many (0 at the end).
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  virtual void Write(std::string_view bytes) = 0;
   virtual void Seek(std::int64_t offset) = 0;
-  /// Closes the file, raising a failure when the data could not be written.
   virtual void Close() = 0;
+};
+
+/// A new file, made beside the name it is for and filled through this
+/// handle. It stays open, and held against the sweep of killed runs'
+/// leftovers, until a commit moves it to its name; it is never reopened by
+/// name. One that is given up (destroyed without a commit) is removed.
+class NewFile : public ByteSink {
+ public:
+  /// The name it is for, as the caller gave it.
+  virtual const std::string& target() const = 0;
+};
+
+/// One change of a commit: a new file that moves to the name it was made
+/// for, or, without one, the removal of the file at `removed`.
+struct FileChange {
+  std::unique_ptr<NewFile> file;
+  std::string removed;
 };
 
 /// A board's lock, held until it is destroyed.
@@ -111,20 +137,33 @@ class BoardLock {
 /// File operations on DOS-style names: "\" or "/" separate directories, a
 /// drive prefix "C:" is allowed, letter case does not matter for existing
 /// files, a name ends at its first NUL and trailing spaces are not part of
-/// it. Every operation raises the failure code of its cause.
+/// it. Every operation raises the failure code of its cause. Files are only
+/// ever read in place: new bytes go to a NewFile, which a commit moves over
+/// the old file.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode) = 0;
+  virtual std::unique_ptr<File> Open(std::string_view name) = 0;
   /// What stands at `name`, without opening, creating or changing anything:
   /// a look needs no more right than a listing of its directory. Raises
   /// what reaching the directory raises (76 for one that is not there, 75
   /// for one that may not be searched, 64, 68).
   virtual FileEntry Look(std::string_view name) = 0;
-  /// Creates and opens a new empty file in the directory of `beside`, for
-  /// writing; its name is returned through `temp_name`.
-  virtual std::unique_ptr<File> CreateTemporary(std::string_view beside,
-                                                std::string* temp_name) = 0;
+  /// A new, empty file for `name`, made in its directory. Raises what making
+  /// it raises (76, 75 ...).
+  virtual std::unique_ptr<NewFile> CreateFor(std::string_view name) = 0;
+  /// Moves each new file to its name and removes each file named for
+  /// removal. A file that goes over an old one keeps the old one's name as
+  /// spelled on the disk, its owner where that can be given, and its
+  /// permission bits but the set-user-id and set-group-id ones; a link at
+  /// the name is replaced, never written through.
+  virtual void Commit(std::vector<FileChange> changes) = 0;
+  /// Commits one new file.
+  void Commit(std::unique_ptr<NewFile> file) {
+    std::vector<FileChange> changes;
+    changes.push_back({std::move(file), {}});
+    Commit(std::move(changes));
+  }
   virtual void Remove(std::string_view name) = 0;
   /// Removes the file `name` when it can, and says nothing when it cannot.
   /// It cleans up after a failure while that failure is on its way out, and
@@ -137,10 +176,6 @@ class FileSystem {
   /// anything: an existing file must be writable, and for an absent one its
   /// directory must exist and take new files.
   virtual void CheckWritable(std::string_view name) = 0;
-  /// Moves `from` over `to` in one step. An existing `to` keeps its name as
-  /// spelled on the disk, its owner where that can be given, and its
-  /// permission bits but the set-user-id and set-group-id ones.
-  virtual void Replace(std::string_view from, std::string_view to) = 0;
   /// Whether `name` names an existing plain file (no side effects).
   virtual bool Exists(std::string_view name) = 0;
   /// Whether anything stands at `name`: a file of any size or kind, a

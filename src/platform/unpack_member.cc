@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_copy.h"
-
 namespace feston {
 
 ZipStatus UnpackMember(FileSystem& files, std::string_view archive_name, std::string_view member,
@@ -20,17 +18,11 @@ ZipStatus UnpackMember(FileSystem& files, std::string_view archive_name, std::st
   if (index == ZipReader::kNotFound) {
     return ZipStatus{ZipProblem::kNoMember, "no file(s) found"};
   }
-  // Declared before the file, so the file is closed before it is removed.
-  ScratchFiles partial(files);
-  std::string temp_name;
-  std::unique_ptr<File> temp = files.CreateTemporary(target, &temp_name);
-  partial.Hold(temp_name);
-  status = archive.ExtractTo(index, *temp, limit);
+  // A member given up half unpacked goes with its new file.
+  std::unique_ptr<NewFile> unpacked = files.CreateFor(target);
+  status = archive.ExtractTo(index, *unpacked, limit);
   if (status.ok()) {
-    temp->Close();
-    temp.reset();
-    files.Replace(temp_name, target);
-    partial.Release(temp_name);
+    files.Commit(std::move(unpacked));
   }
   return status;
 }

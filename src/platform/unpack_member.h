@@ -12,8 +12,8 @@
 namespace feston {
 
 /// Unpacks the member of the archive `archive_name` that ZipReader::Find
-/// matches to `member` into the file `target`, through a temporary file
-/// beside it that is then moved over `target`. On a problem (kNotAZip,
+/// matches to `member` into the file `target`, through a new file beside
+/// it that is then moved over `target`. On a problem (kNotAZip,
 /// kNoMember, kDamaged ...) no file is left behind and `target` is as it
 /// was. Failures of the file layer (a full disk, a missing directory) raise,
 /// also leaving no file behind.

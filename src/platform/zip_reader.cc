@@ -127,7 +127,7 @@ struct ZipReader::Entry {
 ZipReader::~ZipReader() = default;
 
 ZipStatus ZipReader::Open(FileSystem& files, std::string_view name) {
-  file_ = files.Open(name, OpenMode::kRead);
+  file_ = files.Open(name);
   length_ = file_->Length();
   window_offset_ = 0;
   window_size_ = 0;
@@ -355,7 +355,7 @@ std::vector<ZipReader::Index> ZipReader::Members() {
   return members;
 }
 
-ZipStatus ZipReader::ExtractTo(Index index, File& out, std::int64_t limit) {
+ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
   Entry entry;
   if (!ReadEntry(index, &entry, nullptr)) {
     return Damaged();

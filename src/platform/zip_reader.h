@@ -65,7 +65,7 @@ class ZipReader {
   /// was written so far left in `out`: the caller throws that away. A member
   /// that would inflate past `limit` bytes is kTooLarge. Failures of the file
   /// layer raise.
-  ZipStatus ExtractTo(Index index, File& out, std::int64_t limit = kZipMemberLimit);
+  ZipStatus ExtractTo(Index index, ByteSink& out, std::int64_t limit = kZipMemberLimit);
 
  private:
   struct Entry;

@@ -239,7 +239,7 @@ void ReadConfig(RunState& run, Platform& os) {
   Settings& settings = run.settings;
   settings = Settings{};
   {
-    std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
+    std::unique_ptr<File> file = os.files.Open(kConfigName);
     LineReader reader(*file, os.files.WholePath(kConfigName), kConfigLineCount);
     // Exactly 13 lines are settings; whatever follows is never read.
     for (int i = 1; i <= kConfigLineCount; ++i) {
@@ -265,7 +265,7 @@ void SaveLastToConfig(RunState& run, Platform& os) {
   // mark, each line's own line end, and every byte after the 13th line.
   std::string text;
   {
-    std::unique_ptr<File> file = os.files.Open(kConfigName, OpenMode::kRead);
+    std::unique_ptr<File> file = os.files.Open(kConfigName);
     LineReader reader(*file, os.files.WholePath(kConfigName), kConfigLineCount);
     std::string lines;
     for (int i = 1; i <= kConfigLineCount; ++i) {

@@ -151,7 +151,7 @@ void LoadDatabase(RunState& run, Platform& os) {
   }
   // The open spells the name differently from the probe; both must reach the
   // same file, which the file layer's case-blind lookup sees to.
-  std::unique_ptr<File> file = os.files.Open("Feston.dat", OpenMode::kRead);
+  std::unique_ptr<File> file = os.files.Open("Feston.dat");
   run.database_path = os.files.WholePath(kDatabaseName);
   // A database cut short, or one that a transfer in text mode changed, reads
   // as other records than were written: its holidays would fall on other

@@ -58,8 +58,8 @@ class ExtractorLines {
 
 // The new files of one target, written beside it under temporary names.
 struct NewTarget {
-  std::string ansi;   // empty: the old ANSI file is deleted
-  std::string ascii;  // empty: the old ASCII file is deleted
+  std::unique_ptr<NewFile> ansi;   // none: the old ANSI file is deleted
+  std::unique_ptr<NewFile> ascii;  // none: the old ASCII file is deleted
 };
 
 // One installation of the day's screens, step by step. On a failure its
@@ -81,7 +81,6 @@ class Installation {
         archive_(source_ + settings_.archive_name),
         said_(os.console),
         unpacked_(os.files),
-        new_files_(os.files),
         new_targets_(static_cast<std::size_t>(settings_.target_count) + 1) {}
 
   // Every chosen name is checked before the first old screen is deleted, so
@@ -176,9 +175,9 @@ class Installation {
                               WhyNoScreen(run_, run_.day_screens[h]) + "), so its old files stay");
         continue;
       }
-      const NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
-      Commit(base + ansi_written_, made.ansi);
-      Commit(base + ascii_written_, made.ascii);
+      NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
+      Commit(base + ansi_written_, std::move(made.ansi));
+      Commit(base + ascii_written_, std::move(made.ascii));
     }
   }
 
@@ -239,13 +238,12 @@ class Installation {
     NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
     // The ASCII test comes first, so equal extension settings install ASCII.
     if (extension == settings_.ascii_ext) {
-      made.ascii = new_files_.Hold(WriteTemporary(os_.files, base + ascii_written_,
-                                                  ReadWholeFile(os_.files, source_ + field)));
+      made.ascii = NewFileHolding(os_.files, base + ascii_written_,
+                                  ReadWholeFile(os_.files, source_ + field));
     } else if (extension == settings_.ansi_ext) {
-      made.ansi = new_files_.Hold(WriteTemporary(os_.files, base + ansi_written_,
-                                                 ReadWholeFile(os_.files, source_ + field)));
-      made.ascii = new_files_.Hold(
-          WriteTemporary(os_.files, base + ascii_written_, AsciiVariantBytes(name)));
+      made.ansi = NewFileHolding(os_.files, base + ansi_written_,
+                                 ReadWholeFile(os_.files, source_ + field));
+      made.ascii = NewFileHolding(os_.files, base + ascii_written_, AsciiVariantBytes(name));
     } else {
       Raise(ErrNothingCopied, os_.files.WholePath(source_ + field) +
                                   ": the extension is neither ANSI= " + settings_.ansi_ext +
@@ -276,16 +274,15 @@ class Installation {
   // The console announces each old file gone, as it always has. A name that
   // an earlier target already took (two targets of one name, or equal
   // extension settings) is not probed again: the later file goes over it.
-  void Commit(const std::string& name, const std::string& new_file) {
+  void Commit(const std::string& name, std::unique_ptr<NewFile> new_file) {
     if (taken_.insert(SameFileKey(name)).second && FileIsPresent(os_, name) == 1) {
       os_.console.PrintText("Deleted old file.", Ending::kNewLine);
-      if (new_file.empty()) {
+      if (!new_file) {
         os_.shell.RunCommand("DEL " + name);
       }
     }
-    if (!new_file.empty()) {
-      os_.files.Replace(new_file, name);
-      new_files_.Release(new_file);
+    if (new_file) {
+      os_.files.Commit(std::move(new_file));
     }
   }
 
@@ -307,7 +304,6 @@ class Installation {
   // then the unpacked copies, and what the extractor said is shown last.
   ExtractorLines said_;
   ScratchFiles unpacked_;
-  ScratchFiles new_files_;
   std::vector<NewTarget> new_targets_;
   std::vector<std::string> companions_unpacked_;
   std::set<std::string> taken_;

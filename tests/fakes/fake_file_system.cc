@@ -46,16 +46,16 @@ void FakeFileSystem::Check(std::string_view name) const {
   }
 }
 
-std::unique_ptr<File> FakeFileSystem::Open(std::string_view name, OpenMode mode) {
+std::unique_ptr<File> FakeFileSystem::Open(std::string_view name) {
   Check(name);
-  const char* kModes[] = {"R ", "W "};
-  opened.push_back(kModes[static_cast<int>(mode)] + std::string(name));
-  const bool existed = Has(name);
-  std::unique_ptr<File> file = MemoryFileSystem::Open(name, mode);
-  if (!existed) {
-    created.emplace_back(name);
-  }
-  return file;
+  opened.push_back("R " + std::string(name));
+  return MemoryFileSystem::Open(name);
+}
+
+std::unique_ptr<NewFile> FakeFileSystem::CreateFor(std::string_view name) {
+  Check(name);
+  created.emplace_back(name);
+  return MemoryFileSystem::CreateFor(name);
 }
 
 FileEntry FakeFileSystem::Look(std::string_view name) {
@@ -86,13 +86,21 @@ void FakeFileSystem::CheckWritable(std::string_view name) {
   MemoryFileSystem::CheckWritable(name);
 }
 
-void FakeFileSystem::Replace(std::string_view from, std::string_view to) {
-  Check(from);
-  Check(to);
-  if (before_replace) {
-    before_replace(to);
+void FakeFileSystem::Commit(std::vector<FileChange> changes) {
+  for (const FileChange& change : changes) {
+    Check(change.file ? change.file->target() : change.removed);
   }
-  MemoryFileSystem::Replace(from, to);
+  for (const FileChange& change : changes) {
+    if (change.file && before_replace) {
+      before_replace(change.file->target());
+    }
+  }
+  for (const FileChange& change : changes) {
+    if (!change.file) {
+      removed.push_back(change.removed);
+    }
+  }
+  MemoryFileSystem::Commit(std::move(changes));
 }
 
 }  // namespace feston

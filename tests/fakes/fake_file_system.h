@@ -22,22 +22,23 @@ class FakeFileSystem : public MemoryFileSystem {
   /// to any file (a full disk part-way through a write).
   void FailWritesAfter(std::size_t after_bytes, int code);
 
-  std::vector<std::string> opened;   // "R name", "W name" for opens, "L name" for looks
+  std::vector<std::string> opened;   // "R name" for opens, "L name" for looks
   std::vector<std::string> removed;  // names as given
-  std::vector<std::string> created;  // names as given, for files that did not exist
+  std::vector<std::string> created;  // names given to CreateFor
   std::vector<std::string> checked;  // names given to CheckWritable
-  /// Called with the target of each Replace before it happens, to look at
-  /// the files then.
+  /// Called with the target of each new file of a commit before the commit
+  /// happens, to look at the files then.
   std::function<void(std::string_view)> before_replace;
 
-  // FileSystem, with the failures set up and the logs. A temporary file is
-  // created through Open, and so checked and logged there.
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  // FileSystem, with the failures set up and the logs.
+  using FileSystem::Commit;
+  std::unique_ptr<File> Open(std::string_view name) override;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
   FileEntry Look(std::string_view name) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;
   void CheckWritable(std::string_view name) override;
-  void Replace(std::string_view from, std::string_view to) override;
+  void Commit(std::vector<FileChange> changes) override;
   void BeforeWrite(std::size_t size) override;
 
  private:

@@ -8,12 +8,13 @@
 
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
+#include "platform/file_copy.h"
 
 namespace feston {
 namespace {
 
 std::string ReadBack(FileSystem& files, std::string_view name) {
-  std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+  std::unique_ptr<File> file = files.Open(name);
   std::string bytes(static_cast<std::size_t>(file->Length()), '\0');
   bytes.resize(file->Read(bytes.data(), bytes.size()));
   return bytes;
@@ -48,22 +49,53 @@ TEST(MemoryFileSystem, NamesMatchAsTheProgramComparesThem) {
 
 TEST(MemoryFileSystem, NewFilesAreSpelledAsNamedAndReadOnlyOnesRefuseChanges) {
   MemoryFileSystem files;
-  files.Open("Display\\Logon.Ans  ", OpenMode::kWrite)->Write("hi");
+  files.Add("Display\\LOGON.ASC", "plain");
+  {
+    std::unique_ptr<NewFile> made = files.CreateFor("Display\\Logon.Ans  ");
+    made->Write("hi");
+    EXPECT_EQ(2u, files.Names().size()) << "the new file is there, under a name of its own";
+    EXPECT_FALSE(files.Has("DISPLAY\\LOGON.ANS"));
+    files.Commit(std::move(made));
+  }
   EXPECT_EQ("Display\\Logon.Ans", files.Spelled("DISPLAY\\LOGON.ANS"));
   EXPECT_EQ(2, files.Look("display\\logon.ans").size);
+  // One given up goes.
+  files.CreateFor("Display\\NEWS.ANS")->Write("gone");
+  EXPECT_EQ((std::vector<std::string>{"Display\\Logon.Ans", "Display\\LOGON.ASC"}), files.Names());
 
   files.Add("LOCKED.ANS", "old", true);
-  files.Add("NEW.TMP", "new");
-  EXPECT_EQ("LOCKED.ANS: read-only",
-            ExpectFailure(ErrAccessDenied, [&] { files.Open("LOCKED.ANS", OpenMode::kWrite); }));
+  ExpectFailure(ErrAccessDenied, [&] { files.CreateFor("LOCKED.ANS"); });
   ExpectFailure(ErrAccessDenied, [&] { files.Remove("LOCKED.ANS"); });
-  ExpectFailure(ErrAccessDenied, [&] { files.Replace("NEW.TMP", "LOCKED.ANS"); });
   EXPECT_EQ("old", ReadBack(files, "LOCKED.ANS"));
   EXPECT_EQ("BBS/ABSENT.ANS: no such file",
             ExpectFailure(ErrFileNotFound, [&] { files.Remove("BBS\\ABSENT.ANS   "); }));
-  ExpectFailure(ErrFileNotFound, [&] { files.Replace("ABSENT.ANS", "NEW.TMP"); });
-  EXPECT_EQ((std::vector<std::string>{"Display\\Logon.Ans", "LOCKED.ANS", "NEW.TMP"}),
-            files.Names());
+}
+
+// A commit checks every change before it makes the first.
+TEST(MemoryFileSystem, ACommitMakesEveryChangeOrNone) {
+  MemoryFileSystem files;
+  files.Add("WELCOME.ANS", "old welcome");
+  files.Add("NEWS.ANS", "old news");
+  std::vector<FileChange> changes;
+  changes.push_back({NewFileHolding(files, "WELCOME.ANS", "new welcome"), {}});
+  changes.push_back({{}, "NEWS.ANS"});
+  changes.push_back({{}, "ABSENT.ANS"});
+  ExpectFailure(ErrFileNotFound, [&] { files.Commit(std::move(changes)); });
+  EXPECT_EQ("old welcome", files.Content("WELCOME.ANS"));
+  EXPECT_EQ("old news", files.Content("NEWS.ANS"));
+  EXPECT_EQ((std::vector<std::string>{"NEWS.ANS", "WELCOME.ANS"}), files.Names());
+}
+
+// A new file's name while it waits is one that no file has, here or below.
+TEST(MemoryFileSystem, ANewFileNeverTakesTheNameOfAFileThere) {
+  FakeFileSystem disk;
+  disk.Add("bbs\\FESTON~1.TMP", "the operator's");
+  MemoryFileSystem files(&disk);
+  files.Add("bbs\\FESTON~2.TMP", "also the operator's");
+  files.Commit(NewFileHolding(files, "bbs\\WELCOME.ANS", "new"));
+  EXPECT_EQ("the operator's", ReadBack(files, "bbs\\FESTON~1.TMP"));
+  EXPECT_EQ("also the operator's", files.Content("bbs\\FESTON~2.TMP"));
+  EXPECT_EQ("new", files.Content("bbs\\WELCOME.ANS"));
 }
 
 TEST(MemoryFileSystem, TheDiskBelowSaysWhyAFileCannotBeRead) {
@@ -71,10 +103,10 @@ TEST(MemoryFileSystem, TheDiskBelowSaysWhyAFileCannotBeRead) {
   disk.MissingDirectory("NOWHERE\\");
   disk.Add("GONE.ANS", "x");
   MemoryFileSystem files(&disk);
-  ExpectFailure(ErrPathNotFound, [&] { files.Open("NOWHERE\\X.ANS", OpenMode::kRead); });
+  ExpectFailure(ErrPathNotFound, [&] { files.Open("NOWHERE\\X.ANS"); });
   files.Remove("GONE.ANS");
   // Removed here: the disk, which still has it, is not asked again.
-  ExpectFailure(ErrFileNotFound, [&] { files.Open("GONE.ANS", OpenMode::kRead); });
+  ExpectFailure(ErrFileNotFound, [&] { files.Open("GONE.ANS"); });
   EXPECT_TRUE(disk.Has("GONE.ANS"));
   EXPECT_EQ(1u, disk.opened.size());
 }
@@ -87,11 +119,9 @@ TEST(MemoryFileSystem, ChangesStayInMemoryAndAreListed) {
 
   files.Remove("BBS/welcome.ans");
   EXPECT_FALSE(files.Exists("bbs\\WELCOME.ANS"));
-  ExpectFailure(ErrFileNotFound, [&] { files.Open("bbs\\WELCOME.ANS", OpenMode::kRead); });
-  files.Open("bbs\\NEWS.ANS", OpenMode::kWrite)->Write("news");
-  std::string temp;
-  files.CreateTemporary("bbs\\WELCOME.ANS", &temp)->Write("new");
-  files.Replace(temp, "bbs\\WELCOME.ANS");
+  ExpectFailure(ErrFileNotFound, [&] { files.Open("bbs\\WELCOME.ANS"); });
+  WriteReplacing(files, "bbs\\NEWS.ANS", "news");
+  WriteReplacing(files, "bbs\\WELCOME.ANS", "new");
   EXPECT_EQ("new", ReadBack(files, "bbs\\welcome.ans"));
   EXPECT_EQ("tree", ReadBack(files, "screens\\XMAS.ANS"));
 

@@ -19,6 +19,7 @@
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
+#include "platform/file_copy.h"
 
 namespace feston {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   std::string ReadAll(std::string_view name) {
-    std::unique_ptr<File> file = files.Open(name, OpenMode::kRead);
+    std::unique_ptr<File> file = files.Open(name);
     std::string bytes;
     char buffer[7];  // small, so that reading takes several calls
     for (std::size_t got; (got = file->Read(buffer, sizeof buffer)) > 0;) {
@@ -37,9 +38,7 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   void WriteAll(std::string_view name, std::string_view bytes) {
-    std::unique_ptr<File> file = files.Open(name, OpenMode::kWrite);
-    file->Write(bytes);
-    file->Close();
+    WriteReplacing(files, name, bytes);
   }
 
   TempDir dir;
@@ -108,7 +107,7 @@ TEST_F(PosixFileSystemTest, DriveLetterNamesTheDirectoryInItsVariable) {
 TEST_F(PosixFileSystemTest, DriveWithoutVariableIs68) {
   ScopedEnv drive("FESTON_DRIVE_Q", nullptr);
   ScopedEnv empty("FESTON_DRIVE_R", "");
-  ExpectFailure(ErrBadDrive, [&] { files.Open("Q:\\FESTON.INI", OpenMode::kRead); });
+  ExpectFailure(ErrBadDrive, [&] { files.Open("Q:\\FESTON.INI"); });
   ExpectFailure(ErrBadDrive, [&] { files.Look("q:FESTON.INI"); });
   ExpectFailure(ErrBadDrive, [&] { files.Look("R:\\FESTON.INI"); });
   EXPECT_FALSE(files.Exists("Q:\\FESTON.INI"));
@@ -206,11 +205,20 @@ TEST_F(PosixFileSystemTest, RealFailuresCarryTheirCodes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
+    // Reading opens the file; writing makes a new one for the name.
+    const auto act = [&] {
+      if (c.mode == OpenMode::kRead) {
+        files.Open(c.name)->Close();
+      } else {
+        files.CheckWritable(c.name);
+        files.CreateFor(c.name);
+      }
+    };
     if (c.code == 0) {
-      files.Open(c.name, c.mode)->Close();
+      act();
       continue;
     }
-    ExpectFailure(c.code, [&] { files.Open(c.name, c.mode); });
+    ExpectFailure(c.code, act);
   }
   EXPECT_EQ((std::vector<std::string>{"Screens", "plain.txt"}), dir.Entries());
 }
@@ -270,23 +278,9 @@ TEST_F(PosixFileSystemTest, LookAtAReadOnlyFileNeedsNoWriteAccess) {
   EXPECT_EQ("x", shared.Read("LOCKED.INI"));
 }
 
-TEST_F(PosixFileSystemTest, WriteToFullDiskIs61) {
-  std::unique_ptr<File> file = files.Open("\\dev\\full", OpenMode::kWrite);
-  ExpectFailure(ErrDiskFull, [&] { file->Write("screen"); });
-}
-
-TEST_F(PosixFileSystemTest, WriteEmptiesTheFile) {
-  dir.Write("DATA.DAT", "12345");
-  {
-    std::unique_ptr<File> file = files.Open(dir.Dos("data.dat"), OpenMode::kWrite);
-    EXPECT_EQ(0, file->Length());
-  }
-  EXPECT_EQ("", dir.Read("DATA.DAT"));
-}
-
 TEST_F(PosixFileSystemTest, SeekPositionsTheNextRead) {
   dir.Write("RECORDS.DAT", "abcdefgh");
-  std::unique_ptr<File> file = files.Open(dir.Dos("RECORDS.DAT"), OpenMode::kRead);
+  std::unique_ptr<File> file = files.Open(dir.Dos("RECORDS.DAT"));
   file->Seek(5);
   char buffer[8];
   ASSERT_EQ(3u, file->Read(buffer, sizeof buffer));
@@ -295,21 +289,25 @@ TEST_F(PosixFileSystemTest, SeekPositionsTheNextRead) {
 }
 
 TEST_F(PosixFileSystemTest, FilesAreOpenedCloseOnExecAndNewOnesWithMode0666LessUmask) {
+  dir.Write("OLD.ANS", "old");
   const mode_t old_mask = umask(022);
-  std::unique_ptr<File> file = files.Open(dir.Dos("NEW.ANS"), OpenMode::kWrite);
+  std::unique_ptr<NewFile> made = files.CreateFor(dir.Dos("NEW.ANS"));
   umask(old_mask);
-  EXPECT_EQ(0644u, dir.Mode("NEW.ANS"));
-  // Find our descriptor among the open ones by the file it names.
-  bool found = false;
+  std::unique_ptr<File> read = files.Open(dir.Dos("OLD.ANS"));
+  // Find our descriptors among the open ones by the files they name.
+  int found = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
-    if (std::filesystem::read_symlink(entry.path(), error) == dir.Host("NEW.ANS")) {
+    const std::filesystem::path file = std::filesystem::read_symlink(entry.path(), error);
+    if (file.parent_path() == dir.Host()) {
       const int fd = std::stoi(entry.path().filename().string());
-      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
-      found = true;
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC) << file;
+      ++found;
     }
   }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(2, found);
+  files.Commit(std::move(made));
+  EXPECT_EQ(0644u, dir.Mode("NEW.ANS"));
 }
 
 // The new bytes take the old file's name and mode, but not its set-id bits,
@@ -326,12 +324,10 @@ TEST_F(PosixFileSystemTest, ReplaceMovesTempOverTargetKeepingItsModeAndSpelling)
     SCOPED_TRACE(c.old_mode);
     dir.Write("Display/Logon.Ans", "old screen");
     ASSERT_EQ(0, chmod(dir.Host("Display/Logon.Ans").c_str(), c.old_mode));
-    std::string temp_name;
-    std::unique_ptr<File> temp = files.CreateTemporary(dir.Dos("DISPLAY\\LOGON.ANS"), &temp_name);
-    temp->Write("new screen");
-    temp->Close();
-    EXPECT_EQ(2u, dir.Entries("Display").size()) << "the temporary file sits beside the target";
-    files.Replace(temp_name, dir.Dos("DISPLAY\\LOGON.ANS"));
+    std::unique_ptr<NewFile> made = files.CreateFor(dir.Dos("DISPLAY\\LOGON.ANS"));
+    made->Write("new screen");
+    EXPECT_EQ(2u, dir.Entries("Display").size()) << "the new file sits beside the target";
+    files.Commit(std::move(made));
     EXPECT_EQ(std::vector<std::string>{"Logon.Ans"}, dir.Entries("Display"));
     EXPECT_EQ("new screen", dir.Read("Display/Logon.Ans"));
     EXPECT_EQ(c.new_mode, dir.Mode("Display/Logon.Ans"));
@@ -340,26 +336,25 @@ TEST_F(PosixFileSystemTest, ReplaceMovesTempOverTargetKeepingItsModeAndSpelling)
 
 TEST_F(PosixFileSystemTest, ReplaceOntoNewNameCreatesItAsSpelledWithUsualMode) {
   const mode_t old_mask = umask(022);
-  std::string temp_name;
-  files.CreateTemporary(dir.Dos("Fresh.Ans"), &temp_name)->Close();
+  std::unique_ptr<NewFile> made = files.CreateFor(dir.Dos("Fresh.Ans"));
   umask(old_mask);
-  files.Replace(temp_name, dir.Dos("Fresh.Ans"));
+  files.Commit(std::move(made));
   EXPECT_EQ(std::vector<std::string>{"Fresh.Ans"}, dir.Entries());
   EXPECT_EQ(0644u, dir.Mode("Fresh.Ans"));
 }
 
-TEST_F(PosixFileSystemTest, TemporaryNamesAreUniqueAndHidden) {
-  std::string first;
-  std::string second;
-  files.CreateTemporary(dir.Dos("A.ANS"), &first)->Close();
-  files.CreateTemporary(dir.Dos("A.ANS"), &second)->Close();
-  EXPECT_NE(first, second);
-  const std::vector<std::string> entries = dir.Entries();
-  ASSERT_EQ(2u, entries.size());
-  for (const std::string& name : entries) {
-    EXPECT_EQ('.', name[0]) << name;
+TEST_F(PosixFileSystemTest, NewFilesHaveUniqueHiddenNamesUntilTheirCommit) {
+  {
+    std::unique_ptr<NewFile> first = files.CreateFor(dir.Dos("A.ANS"));
+    std::unique_ptr<NewFile> second = files.CreateFor(dir.Dos("A.ANS"));
+    const std::vector<std::string> entries = dir.Entries();
+    ASSERT_EQ(2u, entries.size());
+    for (const std::string& name : entries) {
+      EXPECT_EQ('.', name[0]) << name;
+    }
   }
-  ExpectFailure(ErrPathNotFound, [&] { files.CreateTemporary(dir.Dos("NODIR\\A.ANS"), &first); });
+  EXPECT_TRUE(dir.Entries().empty()) << "given up, they go";
+  ExpectFailure(ErrPathNotFound, [&] { files.CreateFor(dir.Dos("NODIR\\A.ANS")); });
 }
 
 TEST_F(PosixFileSystemTest, RemoveDeletesPlainFilesOnly) {
@@ -398,8 +393,14 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   ASSERT_EQ(0, symlink(dir.Host("outside.txt").c_str(), dir.Host("bbs/.feston-link.tmp").c_str()));
   ASSERT_EQ(0, mkfifo(dir.Host("bbs/.feston-pipe.tmp").c_str(), 0600));
   // A run of another board that shares the directory holds its file's lock.
+  const std::vector<std::string> before = dir.Entries("bbs");
+  std::unique_ptr<NewFile> writing = files.CreateFor(dir.Dos("BBS\\LOGON.ANS"));
   std::string live;
-  std::unique_ptr<File> writing = files.CreateTemporary(dir.Dos("BBS\\LOGON.ANS"), &live);
+  for (const std::string& name : dir.Entries("bbs")) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) {
+      live = dir.Host("bbs/" + name);
+    }
+  }
 
   files.RemoveStaleTemporaries(dir.Dos("BBS\\ANY.NAME"));
 
@@ -549,7 +550,7 @@ TEST_F(PosixFileSystemTest, FailuresSayWhichFileOrDirectoryAndWhy) {
       {"NOFILE.INI  ", OpenMode::kRead, ErrFileNotFound, here + "NOFILE.INI: no such file"},
       {".\\NODIR\\SUB\\F.ANS", OpenMode::kWrite, ErrPathNotFound,
        here + "NODIR/SUB/: no such directory"},
-      {"screens", OpenMode::kWrite, ErrAccessDenied, here + "Screens: is a directory"},
+      {"screens", OpenMode::kRead, ErrAccessDenied, here + "Screens: is a directory"},
       {"Q:F.ANS", OpenMode::kRead, ErrBadDrive, "Q: has no FESTON_DRIVE_Q"},
       {"screens\\", OpenMode::kRead, ErrBadFileName, "screens/: no file name"},
       {std::string(300, 'N'), OpenMode::kRead, ErrBadFileName,
@@ -557,11 +558,15 @@ TEST_F(PosixFileSystemTest, FailuresSayWhichFileOrDirectoryAndWhy) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.detail, ExpectFailure(c.code, [&] { files.Open(c.name, c.mode); }));
+    EXPECT_EQ(c.detail, ExpectFailure(c.code, [&] {
+                if (c.mode == OpenMode::kRead) {
+                  files.Open(c.name);
+                } else {
+                  files.CreateFor(c.name);
+                }
+              }));
   }
   std::filesystem::current_path(old);
-  std::unique_ptr<File> full = files.Open("\\dev\\full", OpenMode::kWrite);
-  EXPECT_EQ("/dev/full: disk full", ExpectFailure(ErrDiskFull, [&] { full->Write("x"); }));
 }
 
 TEST_F(PosixFileSystemTest, NamesWholePathsAndEntriesWithoutSideEffects) {

@@ -252,8 +252,8 @@ TEST(UnpackMember, MissingDirectoryRaises76) {
 // A file system that counts what is read through it.
 class CountingFiles : public FakeFileSystem {
  public:
-  std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override {
-    return std::make_unique<Counted>(FakeFileSystem::Open(name, mode), this);
+  std::unique_ptr<File> Open(std::string_view name) override {
+    return std::make_unique<Counted>(FakeFileSystem::Open(name), this);
   }
   std::size_t bytes_read = 0;
   std::size_t largest_read = 0;
@@ -270,7 +270,6 @@ class CountingFiles : public FakeFileSystem {
       owner_->largest_read = std::max(owner_->largest_read, size);
       return got;
     }
-    void Write(std::string_view bytes) override { file_->Write(bytes); }
     void Seek(std::int64_t offset) override { file_->Seek(offset); }
     void Close() override { file_->Close(); }
 

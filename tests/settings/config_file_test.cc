@@ -491,30 +491,36 @@ TEST_F(SaveLastToConfigTest, FailedWriteLeavesTheOldFileWhole) {
   const std::string text = CrLfText(ThirteenLines({"TARGETFILE1=WELCOME", "LAST=1"})) + "14\r\n";
   files.Add("FESTON.INI", text);
   run->settings.last = 2;
-  std::size_t removed = 0;
   for (std::size_t budget : {0, 10, 50}) {
     SCOPED_TRACE(budget);
     files.FailWritesAfter(budget, ErrDiskFull);
     ExpectFailure(ErrDiskFull, [&] { SaveLastToConfig(*run, os); });
     EXPECT_EQ(text, files.Content("FESTON.INI"));
-    EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, files.Names());
-    EXPECT_EQ(++removed, files.removed.size());
+    EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, files.Names()) << "the new file went";
   }
 }
 
-TEST_F(SaveLastToConfigTest, UncreatableTemporaryLeavesTheOldFileWhole) {
+// A disk that takes no new file.
+class RefusingNewFiles : public FakeFileSystem {
+ public:
+  std::unique_ptr<NewFile> CreateFor(std::string_view) override { Raise(ErrWriteProtected); }
+};
+
+TEST_F(SaveLastToConfigTest, UncreatableNewFileLeavesTheOldFileWhole) {
+  RefusingNewFiles disk;
+  Platform refusing{console, printer, shell, disk, clock, random};
   const std::string text = CrLfText(ThirteenLines({"LAST=1"}));
-  files.Add("FESTON.INI", text);
+  disk.Add("FESTON.INI", text);
   run->settings.last = 2;
-  files.FailName("FESTON~1.TMP", ErrWriteProtected);
-  ExpectFailure(ErrWriteProtected, [&] { SaveLastToConfig(*run, os); });
-  EXPECT_EQ(text, files.Content("FESTON.INI"));
+  ExpectFailure(ErrWriteProtected, [&] { SaveLastToConfig(*run, refusing); });
+  EXPECT_EQ(text, disk.Content("FESTON.INI"));
 }
 
 // A disk that refuses to move one file over another.
 class RefusingReplace : public FakeFileSystem {
  public:
-  void Replace(std::string_view, std::string_view) override { Raise(ErrAccessDenied); }
+  using FakeFileSystem::Commit;
+  void Commit(std::vector<FileChange>) override { Raise(ErrAccessDenied); }
 };
 
 TEST_F(SaveLastToConfigTest, RefusedMoveLeavesTheOldFileWholeAndNoTemporary) {

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 Lines ReadAll(std::string_view bytes) {
   FakeFileSystem files;
   files.Add("T.TXT", bytes);
-  std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+  std::unique_ptr<File> file = files.Open("T.TXT");
   LineReader reader(*file);
   Lines lines;
   for (;;) {
@@ -110,7 +110,7 @@ TEST(LineReader, TellsEachLineEndAndTheMark) {
     SCOPED_TRACE(c.why);
     FakeFileSystem files;
     files.Add("T.TXT", c.bytes);
-    std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+    std::unique_ptr<File> file = files.Open("T.TXT");
     LineReader reader(*file);
     Lines ends;
     for (std::size_t i = 0; i < c.ends.size(); ++i) {
@@ -150,7 +150,7 @@ TEST(LineReader, RawRestKeepsEveryByteAfterTheLastLine) {
     SCOPED_TRACE(c.why);
     FakeFileSystem files;
     files.Add("T.TXT", c.bytes);
-    std::unique_ptr<File> file = files.Open("T.TXT", OpenMode::kRead);
+    std::unique_ptr<File> file = files.Open("T.TXT");
     LineReader reader(*file);
     for (int i = 0; i < c.lines_read; ++i) {
       reader.ReadLine();
