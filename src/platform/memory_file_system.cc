@@ -193,7 +193,7 @@ class MemoryFileSystem::NewEntry : public NewFile {
   bool committed_ = false;
 };
 
-std::unique_ptr<NewFile> MemoryFileSystem::CreateFor(std::string_view name) {
+std::unique_ptr<NewFile> MemoryFileSystem::CreateFor(std::string_view name, AtALink) {
   auto it = entries_.find(Key(name));
   if (it != entries_.end() && it->second.bytes && it->second.read_only) {
     Raise(ErrAccessDenied, WholePath(name) + ": read-only");

@@ -48,13 +48,14 @@ class MemoryFileSystem : public FileSystem {
   std::vector<Change> Changes() const;
 
   using FileSystem::Commit;
+  using FileSystem::CreateFor;
   std::unique_ptr<File> Open(std::string_view name) override;
   /// A file in memory; for a name not yet seen, the disk below decides.
   FileEntry Look(std::string_view name) override;
   /// A new file filed as "FESTON~n.TMP" in the directory of `name`, under
   /// a name that no file in memory or on the disk below has, until it is
   /// committed.
-  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override;
   /// Checks every change, then makes them all.
   void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;

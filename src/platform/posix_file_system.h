@@ -1,37 +1,44 @@
-// The real file system behind DOS-style names: case-insensitive lookup,
-// drive letters through FESTON_DRIVE_<X>, errno mapped to failure codes.
-// Tested by tests/platform/posix_file_system_test.cc.
+// The real file system behind DOS-style names: each directory a name passes
+// through is opened once and held, and every look, open, new file, rename
+// and removal is made relative to it. Tested by
+// tests/platform/posix_file_system_test.cc and tests/platform/posix_links_test.cc.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/held_directory.h"
+#include "platform/name_resolver.h"
+#include "platform/posix_errors.h"
 #include "platform/services.h"
 
 namespace feston {
 
-/// The failure code for an errno value met while opening a file in `mode` or
-/// using it: reading counts as kRead; creating, writing, renaming and
-/// removing as kWrite. Unknown values give 57.
-int FailureForErrno(int error, OpenMode mode);
-
 /// The host's files under DOS-style names. "\" and "/" separate directories,
 /// a name starting with one is taken from the root, and "X:" stands for the
-/// directory in FESTON_DRIVE_X (68 without one). Each part of an existing
-/// name is found ignoring ASCII letter case, the exact spelling first; a new
-/// file is created as spelled. Files are opened close-on-exec, new ones with
-/// mode 0666 less the umask. No write, creation, truncation, chmod or chown
-/// goes through a symbolic link: new files are made under a temporary name
-/// (O_EXCL, O_NOFOLLOW) and renamed over the old name, so that a link there
-/// is replaced, never written through. A new file is locked (flock) by its run
-/// for as long as it is open, and a replacement reaches the disk (fsync of
-/// the file, then of its directory) before Commit returns.
+/// directory in FESTON_DRIVE_X (68 without one); a relative name starts in
+/// the current directory as it is when the first one is used. Each part of
+/// an existing name is found ignoring ASCII letter case, the exact spelling
+/// first; a new file is created as spelled. Each directory is held from the
+/// first name that passes through it to the end of the run, and its entries
+/// are read at most once. Files are opened close-on-exec, new ones with mode
+/// 0666 less the umask, under a temporary name (O_EXCL, O_NOFOLLOW) and
+/// locked (flock) until their commit; nothing is written, truncated,
+/// chmodded or chowned through a symbolic link.
 class PosixFileSystem : public FileSystem {
  public:
+  PosixFileSystem();
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
   using FileSystem::Commit;
+  using FileSystem::CreateFor;
   std::unique_ptr<File> Open(std::string_view name) override;
   FileEntry Look(std::string_view name) override;
-  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override;
+  /// All or none: see platform/file_commit.h.
   void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;
@@ -42,17 +49,22 @@ class PosixFileSystem : public FileSystem {
   std::string WholePath(std::string_view name) override;
   /// The same device and inode, so that links and spellings do not matter.
   bool SameDirectory(std::string_view a, std::string_view b) override;
-  std::string FileBehindLink(std::string_view name) override;
   void CheckLinkStaysIn(std::string_view name,
                         const std::vector<std::string>& directories) override;
-  /// An exclusive flock on the current directory: a rename of FESTON.INI
-  /// does not part a second run from it, and no file is created for it. The
-  /// wait is FESTON_LOCK_WAIT seconds (60 without it); standard error says
-  /// why a run waits and why it gives up.
+  /// An exclusive flock on the board directory: a rename of FESTON.INI
+  /// does not part a second run from it, and no file is created for it.
   std::unique_ptr<BoardLock> LockBoard() override;
   /// Removes the files named .feston-*.tmp whose creator no longer holds
   /// their lock.
   void RemoveStaleTemporaries(std::string_view beside) override;
+
+  /// Whether a link is followed by the kernel's own check (openat2 with
+  /// RESOLVE_BENEATH) or by hand; for the tests of both.
+  void UseOpenat2(bool use) { openat2_ = use; }
+
+ private:
+  NameResolver names_;
+  bool openat2_ = true;
 };
 
 }  // namespace feston

@@ -121,6 +121,12 @@ class NewFile : public ByteSink {
   virtual const std::string& target() const = 0;
 };
 
+/// What a new file does with a symbolic link that stands at its name.
+enum class AtALink {
+  kReplaceIt,             // the link goes; what it led to is left alone
+  kReplaceWhatItLeadsTo,  // the link stays; the file it leads to is replaced
+};
+
 /// One change of a commit: a new file that moves to the name it was made
 /// for, or, without one, the removal of the file at `removed`.
 struct FileChange {
@@ -150,8 +156,15 @@ class FileSystem {
   /// for one that may not be searched, 64, 68).
   virtual FileEntry Look(std::string_view name) = 0;
   /// A new, empty file for `name`, made in its directory. Raises what making
-  /// it raises (76, 75 ...).
-  virtual std::unique_ptr<NewFile> CreateFor(std::string_view name) = 0;
+  /// it raises (76, 75 ...). A symbolic link at the name is replaced by it.
+  std::unique_ptr<NewFile> CreateFor(std::string_view name) {
+    return CreateFor(name, AtALink::kReplaceIt);
+  }
+  /// The same; with kReplaceWhatItLeadsTo, a link at the name stays and the
+  /// new file is made for the file it leads to, beside that file (a
+  /// settings file shared by several boards), and raises 75 when that file
+  /// is read-only, as an editor would.
+  virtual std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) = 0;
   /// Moves each new file to its name and removes each file named for
   /// removal. A file that goes over an old one keeps the old one's name as
   /// spelled on the disk, its owner where that can be given, and its
@@ -191,10 +204,6 @@ class FileSystem {
   /// directory, however each is spelled or reached. Never raises: one that
   /// is not there is no match.
   virtual bool SameDirectory(std::string_view a, std::string_view b) = 0;
-  /// The file a symbolic link at `name` leads to, as a name this file system
-  /// takes, or `name` itself when it is no link: what a change of a file
-  /// kept as a link must replace, so that the link stays a link.
-  virtual std::string FileBehindLink(std::string_view name) { return std::string(name); }
   /// Raises 64 when `name` is a symbolic link whose file lies outside every
   /// one of `directories` (names of directories, "" for the current one),
   /// so that a read through it stays among the files the run was given.

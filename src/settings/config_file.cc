@@ -284,11 +284,12 @@ void SaveLastToConfig(RunState& run, Platform& os) {
   // disk, a crash) leaves it whole. A settings file kept as a link (to one
   // shared by several boards) stays a link: the file it leads to is
   // replaced, beside itself.
-  const std::string behind = os.files.FileBehindLink(kConfigName);
   // A settings file the operator made read-only keeps its LAST=, as an
   // editor would keep it.
-  os.files.CheckWritable(behind);
-  WriteReplacing(os.files, behind, text);
+  std::unique_ptr<NewFile> rewritten =
+      os.files.CreateFor(kConfigName, AtALink::kReplaceWhatItLeadsTo);
+  rewritten->Write(text);
+  os.files.Commit(std::move(rewritten));
 }
 
 float NumberValue(std::string_view text) {

@@ -214,19 +214,32 @@ class BusyBoard(BoardTest):
             found = re.match(r'f(?:data)?sync\(\d+<([^>]*)>\) += 0', call)
             return found.group(1) if found else None
 
+        def renamed(call):
+            """(the directory, the temporary's name, the name it goes to)."""
+            found = re.match(r'renameat2?\(\d+<([^>]*)>, "([^"]*)", \d+<([^>]*)>, "([^"]*)"', call)
+            self.assertIsNotNone(found, call)
+            self.assertEqual(found.group(1), found.group(3), call)
+            return found.group(1), found.group(2), found.group(4)
+
+        syncs = [synced(call) for call in calls]
         renames = [i for i, call in enumerate(calls) if call.startswith("rename")]
         # FESTON.INI, the unpacked screen and the installed screen.
         self.assertEqual(3, len(renames), "\n".join(calls))
         for i in renames:
-            paths = re.findall(r'"([^"]*)"', calls[i])
-            self.assertEqual(2, len(paths), calls[i])
-            source, target = (os.path.join(top, path) for path in paths)
-            self.assertRegex(os.path.basename(source), TEMPORARY)
             self.assertTrue(calls[i].rstrip().endswith("= 0"), calls[i])
-            self.assertEqual(source, synced(calls[i - 1]), "no fsync of the file before\n" +
-                             "\n".join(calls))
-            self.assertEqual(os.path.dirname(target), synced(calls[i + 1]),
-                             "no fsync of the directory after\n" + "\n".join(calls))
+            directory, temporary, target = renamed(calls[i])
+            self.assertTrue(directory.startswith(top), calls[i])
+            self.assertRegex(temporary, TEMPORARY)
+            source = os.path.join(directory, temporary)
+            # The new file reached the disk before its name changed, and the
+            # name before the run went on.
+            self.assertIn(source, syncs[:i], "no fsync of the file before\n" + "\n".join(calls))
+            self.assertIn(directory, syncs[i + 1:],
+                          "no fsync of the directory after\n" + "\n".join(calls))
+        # One fsync a file written and one a directory, no more.
+        self.assertEqual(6, len([path for path in syncs if path]), "\n".join(calls))
+        self.assertEqual(len(set(path for path in syncs if path)),
+                         len([path for path in syncs if path]), "\n".join(calls))
 
 
 if __name__ == "__main__":

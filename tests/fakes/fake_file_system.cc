@@ -52,10 +52,10 @@ std::unique_ptr<File> FakeFileSystem::Open(std::string_view name) {
   return MemoryFileSystem::Open(name);
 }
 
-std::unique_ptr<NewFile> FakeFileSystem::CreateFor(std::string_view name) {
+std::unique_ptr<NewFile> FakeFileSystem::CreateFor(std::string_view name, AtALink link) {
   Check(name);
   created.emplace_back(name);
-  return MemoryFileSystem::CreateFor(name);
+  return MemoryFileSystem::CreateFor(name, link);
 }
 
 FileEntry FakeFileSystem::Look(std::string_view name) {

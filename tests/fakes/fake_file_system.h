@@ -32,8 +32,9 @@ class FakeFileSystem : public MemoryFileSystem {
 
   // FileSystem, with the failures set up and the logs.
   using FileSystem::Commit;
+  using FileSystem::CreateFor;
   std::unique_ptr<File> Open(std::string_view name) override;
-  std::unique_ptr<NewFile> CreateFor(std::string_view name) override;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override;
   FileEntry Look(std::string_view name) override;
   void Remove(std::string_view name) override;
   void RemoveQuietly(std::string_view name) noexcept override;

@@ -77,15 +77,21 @@ TEST_F(PosixLinksTest, FileBehindALinkIsReplacedInItsOwnDirectoryKeepingItsMode)
   outside.Write("shared.ini", "LAST=1");
   chmod(outside.Host("shared.ini").c_str(), 0640);
   Link(outside.Host("shared.ini"), "FESTON.INI");
-  const std::string behind = files.FileBehindLink(dir.Dos("FESTON.INI"));
-  WriteReplacing(files, behind, "LAST=2");
+  std::unique_ptr<NewFile> rewritten =
+      files.CreateFor(dir.Dos("FESTON.INI"), AtALink::kReplaceWhatItLeadsTo);
+  rewritten->Write("LAST=2");
+  files.Commit(std::move(rewritten));
   EXPECT_TRUE(IsLink("FESTON.INI"));
   EXPECT_EQ("LAST=2", outside.Read("shared.ini"));
   EXPECT_EQ(0640u, outside.Mode("shared.ini"));
   EXPECT_EQ(std::vector<std::string>{"shared.ini"}, outside.Entries());
   EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, dir.Entries());
   // A plain file is its own.
-  EXPECT_EQ(dir.Dos("OTHER.INI"), files.FileBehindLink(dir.Dos("OTHER.INI")));
+  dir.Write("OTHER.INI", "LAST=1");
+  rewritten = files.CreateFor(dir.Dos("OTHER.INI"), AtALink::kReplaceWhatItLeadsTo);
+  rewritten->Write("LAST=2");
+  files.Commit(std::move(rewritten));
+  EXPECT_EQ("LAST=2", dir.Read("OTHER.INI"));
 }
 
 TEST_F(PosixLinksTest, AReadThroughALinkMustStayInTheGivenDirectories) {

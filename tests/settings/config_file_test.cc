@@ -503,7 +503,10 @@ TEST_F(SaveLastToConfigTest, FailedWriteLeavesTheOldFileWhole) {
 // A disk that takes no new file.
 class RefusingNewFiles : public FakeFileSystem {
  public:
-  std::unique_ptr<NewFile> CreateFor(std::string_view) override { Raise(ErrWriteProtected); }
+  using FakeFileSystem::CreateFor;
+  std::unique_ptr<NewFile> CreateFor(std::string_view, AtALink) override {
+    Raise(ErrWriteProtected);
+  }
 };
 
 TEST_F(SaveLastToConfigTest, UncreatableNewFileLeavesTheOldFileWhole) {

@@ -1,0 +1,37 @@
+// The board's lock and the run's temporaries: one run at a time holds a
+// board, a new file is locked by its run from the moment it is made, and
+// the sweep removes only the temporaries whose runs are gone.
+// Tested by tests/platform/posix_file_system_test.cc and
+// tests/e2e/test_one_run_at_a_time.py.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/held_directory.h"
+#include "platform/services.h"
+
+namespace feston {
+
+/// Whether `name` is one of our temporary names: ".feston-", letters and
+/// digits, ".tmp".
+bool IsTemporaryName(std::string_view name);
+
+/// Makes a new, empty file under a fresh temporary name in `directory`,
+/// never through a link (O_EXCL, O_NOFOLLOW), mode 0666 less the umask, and
+/// takes its lock before anyone can take it from the run. Returns the
+/// descriptor and sets `*name`, or returns -1 with errno set.
+int MakeLockedTemporary(HeldDirectory& directory, std::string* name);
+
+/// Takes the lock of the board `board`, waiting while another run holds it
+/// for FESTON_LOCK_WAIT seconds (60 without it); raises 70 when the wait
+/// runs out. Standard error says why a run waits and why it gives up.
+std::unique_ptr<BoardLock> LockBoardDirectory(HeldDirectory& board);
+
+/// Removes the temporaries in `directory` that no live run holds, whatever
+/// their mode; never a directory, a link, a pipe or a file someone else's
+/// run still writes. Never raises: what cannot be removed stays.
+void SweepTemporaries(HeldDirectory& directory);
+
+}  // namespace feston

@@ -1,0 +1,253 @@
+// Putting new files in the place of old ones, all of them or none.
+// Tested by tests/platform/file_commit_test.cc and tests/e2e/test_commit_faults.py.
+#include "platform/file_commit.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/failure.h"
+#include "base/failure_codes.h"
+#include "platform/board_lock.h"
+#include "platform/posix_errors.h"
+
+namespace feston {
+
+namespace {
+
+// How a step changed its name, so that it can be put back.
+enum class Done {
+  kNothing,
+  kExchanged,   // the old file stands at the new file's temporary name
+  kLinked,      // the old file was linked to `aside`, then the new one renamed over it
+  kCreated,     // the name stood for nothing; the new file moved there
+  kMovedAside,  // the removed file stands at `aside`
+};
+
+struct Made {
+  Done done = Done::kNothing;
+  std::string aside;
+};
+
+// Some file systems cannot sync a directory, or a file opened this way
+// (EINVAL, ENOTSUP); their data is as durable as they make it.
+bool SyncFailed(int fd) {
+  return fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP;
+}
+
+// A free temporary name in `directory` for an old file set aside. A file is
+// made there only to take the name; the rename or link over it is atomic.
+bool FreeName(HeldDirectory& directory, std::string* name) {
+  const int fd = MakeLockedTemporary(directory, name);
+  if (fd < 0) {
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+// Gives the new file the old one's owner and permission bits; raises as a
+// change of the target would. A screen is never a program: the set-id bits
+// belonged to the old bytes, not to the name.
+void TakeOldOwnerAndMode(const CommitStep& step, const struct stat& old) {
+  struct stat info;
+  const int fd = step.file->fd();
+  const FailurePlace place{step.directory, step.entry, {}};
+  if (fstat(fd, &info) != 0) {
+    RaiseErrno(place, errno, OpenMode::kWrite);
+  }
+  if (old.st_uid != info.st_uid || old.st_gid != info.st_gid) {
+    (void)fchown(fd, old.st_uid, old.st_gid);
+  }
+  const mode_t mode = old.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  if ((info.st_mode & 07777) != mode && fchmod(fd, mode) != 0) {
+    RaiseErrno(place, errno, OpenMode::kWrite);
+  }
+}
+
+// Removes an old file set aside, once the commit is done.
+void Discard(const CommitStep& step, const Made& made) {
+  if (!made.aside.empty() && unlinkat(step.directory->fd(), made.aside.c_str(), 0) == 0) {
+    step.directory->Removed(made.aside);
+  }
+}
+
+// Changes the name of one step; returns 0 or the errno that stopped it.
+int Switch(const CommitStep& step, bool old_file, Made* made) {
+  HeldDirectory& directory = *step.directory;
+  const int dir = directory.fd();
+  const char* entry = step.entry.c_str();
+  if (step.file == nullptr) {
+    if (!FreeName(directory, &made->aside)) {
+      return errno;
+    }
+    if (renameat(dir, entry, dir, made->aside.c_str()) != 0) {
+      const int error = errno;
+      (void)unlinkat(dir, made->aside.c_str(), 0);
+      directory.Removed(made->aside);
+      return error;
+    }
+    directory.Removed(step.entry);
+    made->done = Done::kMovedAside;
+    return 0;
+  }
+  const char* temp = step.file->temp().c_str();
+  if (!old_file) {
+    if (renameat2(dir, temp, dir, entry, RENAME_NOREPLACE) == 0) {
+      directory.Removed(step.file->temp());
+      directory.Added(step.entry);
+      step.file->MovedAway();
+      made->done = Done::kCreated;
+      return 0;
+    }
+    if (errno != EEXIST && errno != EINVAL) {
+      return errno;
+    }
+    // Someone made the name meanwhile, or the file system cannot refuse to
+    // replace: it is exchanged like any old file.
+  }
+  if (renameat2(dir, temp, dir, entry, RENAME_EXCHANGE) == 0) {
+    made->done = Done::kExchanged;
+    return 0;
+  }
+  if (errno == ENOENT && !old_file) {
+    return errno;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return errno;
+  }
+  // Without exchanges, the old file keeps a second name until the commit
+  // is done, and the new one goes over it in one rename.
+  if (!FreeName(directory, &made->aside)) {
+    return errno;
+  }
+  const char* aside = made->aside.c_str();
+  if (unlinkat(dir, aside, 0) == 0) {
+    directory.Removed(made->aside);
+  }
+  if (linkat(dir, entry, dir, aside, 0) == 0) {
+    directory.Added(made->aside);
+  } else if (errno == ENOENT) {
+    made->aside.clear();
+  } else {
+    return errno;
+  }
+  if (renameat(dir, temp, dir, entry) != 0) {
+    const int error = errno;
+    Discard(step, *made);
+    made->aside.clear();
+    return error;
+  }
+  directory.Removed(step.file->temp());
+  directory.Added(step.entry);
+  step.file->MovedAway();
+  made->done = Done::kLinked;
+  return 0;
+}
+
+// Puts one step back; never raises: it runs on the way to a failure report.
+void PutBack(const CommitStep& step, Made& made) {
+  HeldDirectory& directory = *step.directory;
+  const int dir = directory.fd();
+  const char* entry = step.entry.c_str();
+  switch (made.done) {
+    case Done::kNothing:
+      break;
+    case Done::kExchanged:
+      (void)renameat2(dir, step.file->temp().c_str(), dir, entry, RENAME_EXCHANGE);
+      break;
+    case Done::kCreated:
+      if (renameat2(dir, entry, dir, step.file->temp().c_str(), RENAME_NOREPLACE) == 0) {
+        directory.Removed(step.entry);
+        directory.Added(step.file->temp());
+        step.file->MovedBack();
+      }
+      break;
+    case Done::kLinked:
+    case Done::kMovedAside:
+      if (renameat(dir, made.aside.c_str(), dir, entry) == 0) {
+        directory.Removed(made.aside);
+        directory.Added(step.entry);
+        made.aside.clear();
+      }
+      break;
+  }
+  made.done = Done::kNothing;
+}
+
+}  // namespace
+
+void CommitSteps(const std::vector<CommitStep>& steps) {
+  // What stands at each name now, and every new file on the disk before the
+  // first name changes: after a power cut a name never points at an empty
+  // file. Nothing has changed yet when one of these fails.
+  std::vector<bool> old_file(steps.size(), false);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const CommitStep& step = steps[i];
+    const FailurePlace place{step.directory, step.entry, {}};
+    struct stat old;
+    const bool there =
+        fstatat(step.directory->fd(), step.entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && errno != ENOENT) {
+      RaiseErrno(place, errno, OpenMode::kWrite);
+    }
+    if (there && S_ISDIR(old.st_mode)) {
+      RaiseAt(place, ErrAccessDenied, EISDIR);
+    }
+    old_file[i] = there;
+    if (step.file == nullptr) {
+      continue;
+    }
+    // A link at the name is replaced by the new file; what it led to lends
+    // the new file nothing.
+    if (there && S_ISREG(old.st_mode)) {
+      TakeOldOwnerAndMode(step, old);
+    }
+    if (SyncFailed(step.file->fd())) {
+      RaiseErrno(place, errno, OpenMode::kWrite);
+    }
+  }
+  std::vector<Made> made(steps.size());
+  const auto put_back = [&] {
+    for (std::size_t i = steps.size(); i-- > 0;) {
+      PutBack(steps[i], made[i]);
+    }
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].file == nullptr && !old_file[i]) {
+      continue;
+    }
+    if (const int error = Switch(steps[i], old_file[i], &made[i])) {
+      put_back();
+      RaiseErrno({steps[i].directory, steps[i].entry, {}}, error, OpenMode::kWrite);
+    }
+  }
+  // Each directory once, after its last change: the new names reach the
+  // disk before the run goes on.
+  std::vector<HeldDirectory*> synced;
+  for (const CommitStep& step : steps) {
+    HeldDirectory* directory = step.directory;
+    bool seen = false;
+    for (HeldDirectory* other : synced) {
+      seen = seen || other == directory;
+    }
+    if (seen) {
+      continue;
+    }
+    synced.push_back(directory);
+    const int fd = directory->ReadableFd();
+    if ((fd >= 0 && SyncFailed(fd)) || (fd < 0 && errno != EACCES)) {
+      const int error = errno;
+      put_back();
+      RaiseErrno({directory, {}, directory->path()}, error, OpenMode::kWrite);
+    }
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    Discard(steps[i], made[i]);
+  }
+}
+
+}  // namespace feston

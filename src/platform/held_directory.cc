@@ -1,0 +1,170 @@
+// A directory a run holds open. Tested by tests/platform/posix_file_system_test.cc.
+#include "platform/held_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/dos_names.h"
+
+namespace feston {
+
+std::string WholeHostPath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') {
+    return path;
+  }
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    return path.empty() ? "." : path;
+  }
+  std::string whole = directory;
+  std::string_view rest = path;
+  while (rest.substr(0, 2) == "./") {
+    rest.remove_prefix(2);
+  }
+  if (rest.empty() || rest == ".") {
+    return whole;
+  }
+  if (whole.back() != '/') {
+    whole += '/';
+  }
+  return whole + std::string(rest);
+}
+
+HeldDirectory::HeldDirectory(int fd, std::string path, bool readable)
+    : fd_(fd), readable_(readable ? fd : -1), path_(std::move(path)) {}
+
+HeldDirectory::~HeldDirectory() {
+  if (readable_ >= 0 && readable_ != fd_) {
+    close(readable_);
+  }
+  close(fd_);
+}
+
+std::string HeldDirectory::PathOf(std::string_view entry) const {
+  if (path_.empty()) {
+    return std::string(entry);
+  }
+  std::string path = path_;
+  if (path.back() != '/') {
+    path += '/';
+  }
+  return path + std::string(entry);
+}
+
+std::string HeldDirectory::Whole(std::string_view entry) const {
+  if (!entry.empty()) {
+    return WholeHostPath(PathOf(entry));
+  }
+  std::string whole = WholeHostPath(path_);
+  if (whole.back() != '/') {
+    whole += '/';
+  }
+  return whole;
+}
+
+std::string HeldDirectory::Find(std::string_view name, struct stat* info, int* error) {
+  *error = 0;
+  const std::string exact(name);
+  if (fstatat(fd_, exact.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0) {
+    return exact;
+  }
+  if (errno != ENOENT) {
+    *error = errno;
+    return "";
+  }
+  const std::string found = ChooseSpelling(Entries(), name);
+  if (found.empty() || found == exact) {
+    return "";
+  }
+  if (fstatat(fd_, found.c_str(), info, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Gone since the listing was read, by another run's hand.
+    *error = errno == ENOENT ? 0 : errno;
+    return "";
+  }
+  return found;
+}
+
+const std::vector<std::string>& HeldDirectory::Entries() {
+  if (entries_) {
+    return *entries_;
+  }
+  entries_.emplace();
+  const int fd = ReadableFd();
+  if (fd < 0) {
+    // Searched but not read: only exact spellings are found.
+    return *entries_;
+  }
+  // The descriptor is read once, from its start, for the whole run.
+  alignas(8) char buffer[32768];
+  for (;;) {
+    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) {
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") {
+        entries_->emplace_back(name);
+      }
+      at += entry->d_reclen;
+    }
+  }
+  std::sort(entries_->begin(), entries_->end());
+  return *entries_;
+}
+
+void HeldDirectory::Added(const std::string& name) {
+  if (entries_) {
+    auto at = std::lower_bound(entries_->begin(), entries_->end(), name);
+    if (at == entries_->end() || *at != name) {
+      entries_->insert(at, name);
+    }
+  }
+}
+
+void HeldDirectory::Removed(const std::string& name) {
+  if (entries_) {
+    auto at = std::lower_bound(entries_->begin(), entries_->end(), name);
+    if (at != entries_->end() && *at == name) {
+      entries_->erase(at);
+    }
+  }
+}
+
+int HeldDirectory::ReadableFd() {
+  if (readable_ < 0) {
+    readable_ = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  return readable_;
+}
+
+bool HeldDirectory::Same(HeldDirectory& other) {
+  struct stat one;
+  struct stat two;
+  return fstat(fd_, &one) == 0 && fstat(other.fd_, &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
+}
+
+std::shared_ptr<HeldDirectory> OpenHeldDirectory(int parent_fd, const std::string& entry,
+                                                 std::string path, int* error) {
+  bool readable = true;
+  int fd = openat(parent_fd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    readable = false;
+    fd = openat(parent_fd, entry.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    *error = errno;
+    return nullptr;
+  }
+  *error = 0;
+  return std::make_shared<HeldDirectory>(fd, std::move(path), readable);
+}
+
+}  // namespace feston
