@@ -12,6 +12,7 @@
 #include "base/failure.h"
 #include "base/failure_codes.h"
 #include "platform/board_lock.h"
+#include "platform/commit_journal.h"
 #include "platform/posix_errors.h"
 
 namespace feston {
@@ -52,13 +53,9 @@ bool FreeName(HeldDirectory& directory, std::string* name) {
 // Gives the new file the old one's owner and permission bits; raises as a
 // change of the target would. A screen is never a program: the set-id bits
 // belonged to the old bytes, not to the name.
-void TakeOldOwnerAndMode(const CommitStep& step, const struct stat& old) {
-  struct stat info;
+void TakeOldOwnerAndMode(const CommitStep& step, const struct stat& old, const struct stat& info) {
   const int fd = step.file->fd();
   const FailurePlace place{step.directory, step.entry, {}};
-  if (fstat(fd, &info) != 0) {
-    RaiseErrno(place, errno, OpenMode::kWrite);
-  }
   if (old.st_uid != info.st_uid || old.st_gid != info.st_gid) {
     (void)fchown(fd, old.st_uid, old.st_gid);
   }
@@ -81,9 +78,7 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
   const int dir = directory.fd();
   const char* entry = step.entry.c_str();
   if (step.file == nullptr) {
-    if (!FreeName(directory, &made->aside)) {
-      return errno;
-    }
+    // Set aside under the name taken for it before the journal was written.
     if (renameat(dir, entry, dir, made->aside.c_str()) != 0) {
       const int error = errno;
       (void)unlinkat(dir, made->aside.c_str(), 0);
@@ -180,11 +175,13 @@ void PutBack(const CommitStep& step, Made& made) {
 
 }  // namespace
 
-void CommitSteps(const std::vector<CommitStep>& steps) {
+void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
   // What stands at each name now, and every new file on the disk before the
   // first name changes: after a power cut a name never points at an empty
   // file. Nothing has changed yet when one of these fails.
   std::vector<bool> old_file(steps.size(), false);
+  std::vector<Made> made(steps.size());
+  std::vector<JournalStep> noted;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const CommitStep& step = steps[i];
     const FailurePlace place{step.directory, step.entry, {}};
@@ -199,18 +196,41 @@ void CommitSteps(const std::vector<CommitStep>& steps) {
     }
     old_file[i] = there;
     if (step.file == nullptr) {
+      if (there) {
+        if (!FreeName(*step.directory, &made[i].aside)) {
+          RaiseErrno({step.directory, {}, {}}, errno, OpenMode::kWrite);
+        }
+        noted.push_back({step.directory->path(), step.entry, made[i].aside, 0});
+      }
       continue;
     }
     // A link at the name is replaced by the new file; what it led to lends
     // the new file nothing.
+    struct stat info;
+    if (fstat(step.file->fd(), &info) != 0) {
+      RaiseErrno(place, errno, OpenMode::kWrite);
+    }
     if (there && S_ISREG(old.st_mode)) {
-      TakeOldOwnerAndMode(step, old);
+      TakeOldOwnerAndMode(step, old, info);
     }
     if (SyncFailed(step.file->fd())) {
       RaiseErrno(place, errno, OpenMode::kWrite);
     }
+    noted.push_back({step.directory->path(), step.entry, step.file->temp(), info.st_ino});
   }
-  std::vector<Made> made(steps.size());
+  // A run killed from here on leaves the journal, and the next run puts
+  // back what this one changed.
+  if (journal != nullptr) {
+    journal->Begin(noted);
+  }
+  struct JournalEnd {
+    CommitJournal* journal;
+    ~JournalEnd() {
+      if (journal != nullptr) {
+        journal->End();
+      }
+    }
+  } journal_end{journal};
   const auto put_back = [&] {
     for (std::size_t i = steps.size(); i-- > 0;) {
       PutBack(steps[i], made[i]);
@@ -244,6 +264,9 @@ void CommitSteps(const std::vector<CommitStep>& steps) {
       put_back();
       RaiseErrno({directory, {}, directory->path()}, error, OpenMode::kWrite);
     }
+  }
+  if (journal != nullptr) {
+    journal->End();
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     Discard(steps[i], made[i]);

@@ -25,7 +25,9 @@ struct CommitStep {
 /// may be given) and its permission bits but the set-id ones; a link at
 /// the name is replaced, never written through. Each new file is synced
 /// once, and each directory once after the last name changed. Raises the
-/// failure that stopped it, after putting back what it had changed.
-void CommitSteps(const std::vector<CommitStep>& steps);
+/// failure that stopped it, after putting back what it had changed. With a
+/// journal, the steps are noted in it before the first name changes, so
+/// that the next run can put them back when this one is killed.
+void CommitSteps(const std::vector<CommitStep>& steps, class CommitJournal* journal);
 
 }  // namespace feston

@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
 #include "platform/board_lock.h"
+#include "platform/commit_journal.h"
 #include "platform/file_commit.h"
 #include "platform/link_policy.h"
 #include "platform/posix_file.h"
@@ -149,7 +151,15 @@ void PosixFileSystem::Commit(std::vector<FileChange> changes) {
       directories.push_back(reached.directory);
     }
   }
-  CommitSteps(steps);
+  // One file alone changes its name in one step; several are noted in a
+  // journal in the board directory first, for the run after a kill.
+  int error = 0;
+  std::shared_ptr<HeldDirectory> board = steps.size() > 1 ? names_.Board(&error) : nullptr;
+  std::optional<CommitJournal> journal;
+  if (board) {
+    journal.emplace(*board);
+  }
+  CommitSteps(steps, journal ? &*journal : nullptr);
 }
 
 void PosixFileSystem::Remove(std::string_view name) {
@@ -298,7 +308,11 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
   if (!board) {
     Raise(FailureForErrno(error, OpenMode::kRead), WholeHostPath("") + ": " + std::strerror(error));
   }
-  return LockBoardDirectory(*board);
+  std::unique_ptr<BoardLock> lock = LockBoardDirectory(*board);
+  // A run killed in the middle of a commit left its journal: the old files
+  // go back before this run reads anything.
+  PutBackKilledCommit(*board, names_);
+  return lock;
 }
 
 void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {

@@ -165,6 +165,7 @@ class Installation {
   // targets past the day's screens still lose theirs, so that yesterday's
   // second holiday does not stay up.
   void ReplaceOldTargets() {
+    std::vector<FileChange> changes;
     for (run_.slot_index = 1; run_.slot_index <= settings_.target_count; ++run_.slot_index) {
       const int h = run_.slot_index;
       const std::string base = target_ + settings_.target_names[h];
@@ -176,9 +177,12 @@ class Installation {
         continue;
       }
       NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
-      Commit(base + ansi_written_, std::move(made.ansi));
-      Commit(base + ascii_written_, std::move(made.ascii));
+      Stage(base + ansi_written_, std::move(made.ansi), &changes);
+      Stage(base + ascii_written_, std::move(made.ascii), &changes);
     }
+    // Every target changes in one commit: a failure, or a kill, leaves the
+    // old screens or the new ones, never some of each.
+    os_.files.Commit(std::move(changes));
   }
 
   // What the extractor said, then a line for each screen copied.
@@ -270,19 +274,20 @@ class Installation {
 
   // A new file goes over the old one in one step, so that it keeps the old
   // file's name on the disk (board software may open it in that letter
-  // case) and its mode; only an old file that gets no new one is deleted.
+  // case) and its mode; only an old file that gets no new one is removed.
   // The console announces each old file gone, as it always has. A name that
   // an earlier target already took (two targets of one name, or equal
   // extension settings) is not probed again: the later file goes over it.
-  void Commit(const std::string& name, std::unique_ptr<NewFile> new_file) {
+  void Stage(const std::string& name, std::unique_ptr<NewFile> new_file,
+             std::vector<FileChange>* changes) {
     if (taken_.insert(SameFileKey(name)).second && FileIsPresent(os_, name) == 1) {
       os_.console.PrintText("Deleted old file.", Ending::kNewLine);
       if (!new_file) {
-        os_.shell.RunCommand("DEL " + name);
+        changes->push_back({nullptr, name});
       }
     }
     if (new_file) {
-      os_.files.Commit(std::move(new_file));
+      changes->push_back({std::move(new_file), {}});
     }
   }
 

@@ -223,24 +223,30 @@ class BusyBoard(BoardTest):
 
         syncs = [synced(call) for call in calls]
         renames = [i for i, call in enumerate(calls) if call.startswith("rename")]
-        # FESTON.INI, the unpacked screen and the installed screen.
-        self.assertEqual(3, len(renames), "\n".join(calls))
+        # FESTON.INI, the unpacked screen and the installed screen move in;
+        # the old colour screen, which today's plain one does not replace,
+        # is set aside in the same commit, to go once the commit is done.
+        moved_in = [i for i in renames if TEMPORARY.match(renamed(calls[i])[1])]
+        set_aside = [i for i in renames if TEMPORARY.match(renamed(calls[i])[2])]
+        self.assertEqual(3, len(moved_in), "\n".join(calls))
+        self.assertEqual(1, len(set_aside), "\n".join(calls))
         for i in renames:
             self.assertTrue(calls[i].rstrip().endswith("= 0"), calls[i])
-            directory, temporary, target = renamed(calls[i])
+            directory, source, target = renamed(calls[i])
             self.assertTrue(directory.startswith(top), calls[i])
-            self.assertRegex(temporary, TEMPORARY)
-            source = os.path.join(directory, temporary)
             # The new file reached the disk before its name changed, and the
             # name before the run went on.
-            self.assertIn(source, syncs[:i], "no fsync of the file before\n" + "\n".join(calls))
+            if i in moved_in:
+                self.assertIn(os.path.join(directory, source), syncs[:i],
+                              "no fsync of the file before\n" + "\n".join(calls))
             self.assertIn(directory, syncs[i + 1:],
                           "no fsync of the directory after\n" + "\n".join(calls))
-        # One fsync a file written and one a directory, no more.
-        self.assertEqual(6, len([path for path in syncs if path]), "\n".join(calls))
-        self.assertEqual(len(set(path for path in syncs if path)),
-                         len([path for path in syncs if path]), "\n".join(calls))
-
+        # One fsync a file written (the three, and the journal of the commit
+        # of two names) and one a directory, no more.
+        written = [path for path in syncs if path]
+        self.assertEqual(7, len(written), "\n".join(calls))
+        self.assertEqual(len(set(written)), len(written), "\n".join(calls))
+        self.assertFalse(os.path.exists(self.board.path(".feston-journal")))
 
 if __name__ == "__main__":
     unittest.main()

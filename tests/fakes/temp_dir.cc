@@ -187,4 +187,13 @@ int RunUnprivileged(const std::string& must_reach, const std::function<void()>& 
   return result;
 }
 
+ScopedDirectory::ScopedDirectory(const std::string& directory)
+    : old_(std::filesystem::current_path().string()) {
+  EXPECT_EQ(0, chdir(directory.c_str())) << directory;
+}
+
+ScopedDirectory::~ScopedDirectory() {
+  EXPECT_EQ(0, chdir(old_.c_str())) << old_;
+}
+
 }  // namespace feston

@@ -55,6 +55,18 @@ class ScopedEnv {
   std::string old_;
 };
 
+/// Runs in `directory` (the current directory) for the life of the object.
+class ScopedDirectory {
+ public:
+  explicit ScopedDirectory(const std::string& directory);
+  ~ScopedDirectory();
+  ScopedDirectory(const ScopedDirectory&) = delete;
+  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+ private:
+  std::string old_;
+};
+
 /// What RunUnprivileged reports besides a failure code.
 enum UnprivilegedResult : int {
   kRanClean = 0,        // `body` raised nothing

@@ -422,21 +422,6 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   files.RemoveStaleTemporaries("Q:\\ANY.NAME");
 }
 
-// Runs in `directory` for the life of the object.
-class ScopedDirectory {
- public:
-  explicit ScopedDirectory(const std::string& directory) {
-    EXPECT_NE(nullptr, getcwd(old_, sizeof old_));
-    EXPECT_EQ(0, chdir(directory.c_str()));
-  }
-  ~ScopedDirectory() { EXPECT_EQ(0, chdir(old_)); }
-  ScopedDirectory(const ScopedDirectory&) = delete;
-  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
-
- private:
-  char old_[4096];
-};
-
 TEST_F(PosixFileSystemTest, LockBoardIsExclusiveAndOutlivesARenameOfTheSettings) {
   dir.Write("FESTON.INI", "settings");
   ScopedDirectory in_board(dir.Host());

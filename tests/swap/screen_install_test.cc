@@ -159,7 +159,9 @@ TEST_F(InstallScreensTest, AsciiScreenLeavesNoAnsiFile) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{"DEL C:\\BBS\\WELCOME.ANS"}), shell.commands_ran);
+  // The old ANSI file goes in the same commit as the new ASCII one comes.
+  EXPECT_TRUE(shell.commands_ran.empty());
+  EXPECT_EQ((Commands{"C:\\BBS\\WELCOME.ANS"}), files.removed);
   EXPECT_EQ("plain", files.Content("C:\\BBS\\WELCOME.ASC"));
   EXPECT_FALSE(files.Has("C:\\BBS\\WELCOME.ANS"));
   // Without an archive the source screen stays.
