@@ -2,8 +2,11 @@
 #include "driver/run_driver.h"
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "base/failure.h"
+#include "base/failure_codes.h"
 #include "base/text.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
@@ -84,6 +87,17 @@ int RunDriver(Platform& os, std::string_view command_line, std::string_view acti
   } catch (const Failure& failure) {
     FailureTrap(*run, os.console, failure.code(), failure.detail(), acting_as);
     return failure.code();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out (or a size no allocation could meet was asked for):
+    // the run is over, but it ends as any failure does, with its report,
+    // and on the way out every new file was given up: the board is as it
+    // was.
+    FailureTrap(*run, os.console, ErrOutOfMemory, "out of memory", acting_as);
+    return ErrOutOfMemory;
+  } catch (const std::length_error&) {
+    FailureTrap(*run, os.console, ErrOutOfMemory, "out of memory: a text too long to hold",
+                acting_as);
+    return ErrOutOfMemory;
   }
   return 0;
 }

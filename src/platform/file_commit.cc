@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/failure.h"
@@ -173,6 +174,33 @@ void PutBack(const CommitStep& step, Made& made) {
   made.done = Done::kNothing;
 }
 
+// Changes every name, and syncs each directory once after its last change,
+// so that the new names reach the disk before the run goes on. Raises the
+// first failure; the caller puts back what was changed.
+void SwitchAll(const std::vector<CommitStep>& steps, const std::vector<bool>& old_file,
+               std::vector<Made>& made) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].file == nullptr && !old_file[i]) {
+      continue;
+    }
+    if (const int error = Switch(steps[i], old_file[i], &made[i])) {
+      RaiseErrno({steps[i].directory, steps[i].entry, {}}, error, OpenMode::kWrite);
+    }
+  }
+  std::vector<HeldDirectory*> synced;
+  for (const CommitStep& step : steps) {
+    HeldDirectory* directory = step.directory;
+    if (std::find(synced.begin(), synced.end(), directory) != synced.end()) {
+      continue;
+    }
+    synced.push_back(directory);
+    const int fd = directory->ReadableFd();
+    if ((fd >= 0 && SyncFailed(fd)) || (fd < 0 && errno != EACCES)) {
+      RaiseErrno({directory, {}, directory->path()}, errno, OpenMode::kWrite);
+    }
+  }
+}
+
 }  // namespace
 
 void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
@@ -196,12 +224,6 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
     }
     old_file[i] = there;
     if (step.file == nullptr) {
-      if (there) {
-        if (!FreeName(*step.directory, &made[i].aside)) {
-          RaiseErrno({step.directory, {}, {}}, errno, OpenMode::kWrite);
-        }
-        noted.push_back({step.directory->path(), step.entry, made[i].aside, 0});
-      }
       continue;
     }
     // A link at the name is replaced by the new file; what it led to lends
@@ -217,6 +239,21 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
       RaiseErrno(place, errno, OpenMode::kWrite);
     }
     noted.push_back({step.directory->path(), step.entry, step.file->temp(), info.st_ino});
+  }
+  // A file that goes sets its name aside under a name taken for it now.
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const CommitStep& step = steps[i];
+    if (step.file != nullptr || !old_file[i]) {
+      continue;
+    }
+    if (!FreeName(*step.directory, &made[i].aside)) {
+      const int error = errno;
+      for (std::size_t j = 0; j < i; ++j) {
+        Discard(steps[j], made[j]);
+      }
+      RaiseErrno({step.directory, {}, {}}, error, OpenMode::kWrite);
+    }
+    noted.push_back({step.directory->path(), step.entry, made[i].aside, 0});
   }
   // A run killed from here on leaves the journal, and the next run puts
   // back what this one changed.
@@ -236,34 +273,13 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
       PutBack(steps[i], made[i]);
     }
   };
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].file == nullptr && !old_file[i]) {
-      continue;
-    }
-    if (const int error = Switch(steps[i], old_file[i], &made[i])) {
-      put_back();
-      RaiseErrno({steps[i].directory, steps[i].entry, {}}, error, OpenMode::kWrite);
-    }
-  }
-  // Each directory once, after its last change: the new names reach the
-  // disk before the run goes on.
-  std::vector<HeldDirectory*> synced;
-  for (const CommitStep& step : steps) {
-    HeldDirectory* directory = step.directory;
-    bool seen = false;
-    for (HeldDirectory* other : synced) {
-      seen = seen || other == directory;
-    }
-    if (seen) {
-      continue;
-    }
-    synced.push_back(directory);
-    const int fd = directory->ReadableFd();
-    if ((fd >= 0 && SyncFailed(fd)) || (fd < 0 && errno != EACCES)) {
-      const int error = errno;
-      put_back();
-      RaiseErrno({directory, {}, directory->path()}, error, OpenMode::kWrite);
-    }
+  try {
+    SwitchAll(steps, old_file, made);
+  } catch (...) {
+    // Out of memory half way (a name of the set-aside files), or a failure:
+    // either way no name is left changed.
+    put_back();
+    throw;
   }
   if (journal != nullptr) {
     journal->End();

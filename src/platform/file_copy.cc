@@ -1,6 +1,5 @@
-// Writing a file whole or not at all: new bytes go to a temporary file beside the target, which
-// then moves over it in one step, and files made on the way to a change go again when the change is
-// given up. Tested by tests/platform/file_copy_test.cc.
+// Reading a file whole, and writing one whole or not at all. Tested through
+// tests/platform/builtin_shell_test.cc and tests/swap/screen_install_test.cc.
 #include "platform/file_copy.h"
 
 #include <algorithm>
@@ -25,24 +24,6 @@ std::string ReadWholeFile(FileSystem& files, std::string_view name) {
   std::string bytes = ReadRest(*file);
   file->Close();
   return bytes;
-}
-
-ScratchFiles::~ScratchFiles() {
-  for (const std::string& name : names_) {
-    files_.RemoveQuietly(name);
-  }
-}
-
-const std::string& ScratchFiles::Hold(std::string name) {
-  names_.push_back(std::move(name));
-  return names_.back();
-}
-
-void ScratchFiles::Release(std::string_view name) {
-  auto it = std::find(names_.begin(), names_.end(), name);
-  if (it != names_.end()) {
-    names_.erase(it);
-  }
 }
 
 std::unique_ptr<NewFile> NewFileHolding(FileSystem& files, std::string_view name,

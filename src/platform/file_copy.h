@@ -1,7 +1,6 @@
-// Writing a file whole or not at all: new bytes go to a temporary file beside
-// the target, which then moves over it in one step, and files made on the way
-// to a change go again when the change is given up. The interpreter's COPY
-// and PKUNZIP, the screen installation and the rewrite of FESTON.INI use it.
+// Reading a file whole, and writing one whole or not at all: new bytes go to
+// a new file beside the target, which then moves over it in one step. The
+// interpreter's COPY and PKUNZIP and the screen installation use it.
 // Tested through the interpreter (tests/platform/builtin_shell_test.cc) and
 // the installation (tests/swap/screen_install_test.cc).
 #pragma once
@@ -13,26 +12,6 @@
 #include "platform/services.h"
 
 namespace feston {
-
-/// Names of files made on the way to a change. Whatever is still held when
-/// the object goes is removed (quietly: it may be going because of a failure
-/// that is on its way to the report).
-class ScratchFiles {
- public:
-  explicit ScratchFiles(FileSystem& files) : files_(files) {}
-  ScratchFiles(const ScratchFiles&) = delete;
-  ScratchFiles& operator=(const ScratchFiles&) = delete;
-  ~ScratchFiles();
-
-  /// Takes `name` into care; returns it.
-  const std::string& Hold(std::string name);
-  /// Lets `name` go without removing it (it has moved into place).
-  void Release(std::string_view name);
-
- private:
-  FileSystem& files_;
-  std::vector<std::string> names_;
-};
 
 /// The bytes from the position of `file` to its end.
 std::string ReadRest(File& file);

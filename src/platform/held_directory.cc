@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
 
 #include "platform/dos_names.h"
 
@@ -119,16 +120,24 @@ const std::vector<std::string>& HeldDirectory::Entries() {
   return *entries_;
 }
 
-void HeldDirectory::Added(const std::string& name) {
-  if (entries_) {
+void HeldDirectory::Added(const std::string& name) noexcept {
+  if (!entries_) {
+    return;
+  }
+  // It runs while a commit is put back on the way to a failure report, and
+  // so must not raise: without room for the name, the entries are read
+  // again when next needed.
+  try {
     auto at = std::lower_bound(entries_->begin(), entries_->end(), name);
     if (at == entries_->end() || *at != name) {
       entries_->insert(at, name);
     }
+  } catch (const std::bad_alloc&) {
+    entries_.reset();
   }
 }
 
-void HeldDirectory::Removed(const std::string& name) {
+void HeldDirectory::Removed(const std::string& name) noexcept {
   if (entries_) {
     auto at = std::lower_bound(entries_->begin(), entries_->end(), name);
     if (at != entries_->end() && *at == name) {

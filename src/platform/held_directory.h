@@ -49,8 +49,8 @@ class HeldDirectory {
   /// The entries, read on the first call.
   const std::vector<std::string>& Entries();
   /// Tells the entries read that the run made `name`, or removed it.
-  void Added(const std::string& name);
-  void Removed(const std::string& name);
+  void Added(const std::string& name) noexcept;
+  void Removed(const std::string& name) noexcept;
 
   /// A descriptor that can read the directory (an fsync needs one), opened
   /// when first asked for; -1 with errno set when it cannot be.

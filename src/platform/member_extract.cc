@@ -22,16 +22,22 @@ Extraction ExtractMember(FileSystem& files, std::string_view archive_name, std::
     path += '\\';
   }
   const ZipStatus status = UnpackMember(files, archive_name, name, path + name);
+  return {status.ok(), ExtractorLine(status, archive_name, name)};
+}
+
+std::string ExtractorLine(const ZipStatus& status, std::string_view archive_name,
+                          std::string_view member) {
+  const std::string name(member);
   switch (status.problem) {
     case ZipProblem::kNone:
-      return {true, "  Inflating: " + name};
+      return "  Inflating: " + name;
     case ZipProblem::kNotAZip:
-      return {false, "PKUNZIP: (E) not a zip archive: " + std::string(archive_name)};
+      return "PKUNZIP: (E) not a zip archive: " + std::string(archive_name);
     case ZipProblem::kNoMember:
-      return {false, "PKUNZIP: (W) no file(s) found: " + name};
+      return "PKUNZIP: (W) no file(s) found: " + name;
     default:
       // Damaged, encrypted, another method, too large: named with the reason.
-      return {false, "PKUNZIP: (E) " + status.why + ": " + name};
+      return "PKUNZIP: (E) " + status.why + ": " + name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/services.h"
+#include "platform/zip_reader.h"
 
 namespace feston {
 
@@ -28,5 +29,10 @@ struct Extraction {
 /// space, 75, 57 ...) raises, also leaving no file behind.
 Extraction ExtractMember(FileSystem& files, std::string_view archive_name, std::string_view member,
                          std::string_view directory);
+
+/// The line the extractor shows for `status`, met unpacking `member` of the
+/// archive `archive_name`.
+std::string ExtractorLine(const ZipStatus& status, std::string_view archive_name,
+                          std::string_view member);
 
 }  // namespace feston

@@ -229,14 +229,6 @@ void MemoryFileSystem::Remove(std::string_view name) {
   Drop(Key(name));
 }
 
-void MemoryFileSystem::RemoveQuietly(std::string_view name) noexcept {
-  auto it = entries_.find(Key(name));
-  if (it == entries_.end() || !it->second.bytes || it->second.read_only) {
-    return;
-  }
-  Drop(it->first);
-}
-
 void MemoryFileSystem::CheckWritable(std::string_view name) {
   auto it = entries_.find(Key(name));
   if (it != entries_.end()) {

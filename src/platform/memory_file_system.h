@@ -59,9 +59,6 @@ class MemoryFileSystem : public FileSystem {
   /// Checks every change, then makes them all.
   void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;
-  /// Removes a file held in memory, unless it is read-only; a file of the
-  /// disk below that was never named stays as it is.
-  void RemoveQuietly(std::string_view name) noexcept override;
   /// A file in memory can be written unless it is read-only; for any other
   /// name the disk below decides, and with no disk every name can be written.
   void CheckWritable(std::string_view name) override;

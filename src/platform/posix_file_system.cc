@@ -189,20 +189,6 @@ void PosixFileSystem::Remove(std::string_view name) {
   directory.Removed(entry);
 }
 
-void PosixFileSystem::RemoveQuietly(std::string_view name) noexcept {
-  const NameResolver::Reached reached = names_.Reach(name);
-  if (!reached.directory) {
-    return;
-  }
-  struct stat info;
-  int error = 0;
-  const std::string entry = reached.directory->Find(reached.entry, &info, &error);
-  if (!entry.empty() && !S_ISDIR(info.st_mode) &&
-      unlinkat(reached.directory->fd(), entry.c_str(), 0) == 0) {
-    reached.directory->Removed(entry);
-  }
-}
-
 void PosixFileSystem::CheckWritable(std::string_view name) {
   const NameResolver::Reached reached = names_.ReachOrRaise(name);
   HeldDirectory& directory = *reached.directory;

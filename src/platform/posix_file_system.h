@@ -41,7 +41,6 @@ class PosixFileSystem : public FileSystem {
   /// All or none: see platform/file_commit.h.
   void Commit(std::vector<FileChange> changes) override;
   void Remove(std::string_view name) override;
-  void RemoveQuietly(std::string_view name) noexcept override;
   void CheckWritable(std::string_view name) override;
   bool Exists(std::string_view name) override;
   bool HasEntry(std::string_view name) override;

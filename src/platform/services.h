@@ -178,11 +178,6 @@ class FileSystem {
     Commit(std::move(changes));
   }
   virtual void Remove(std::string_view name) = 0;
-  /// Removes the file `name` when it can, and says nothing when it cannot.
-  /// It cleans up after a failure while that failure is on its way out, and
-  /// so must not raise: a second failure would end the program instead of
-  /// reporting the first, which is the one the operator needs to see.
-  virtual void RemoveQuietly(std::string_view name) noexcept = 0;
   /// Raises what putting a new file at `name` in the place of the old one
   /// would raise (a missing directory, a read-only file, a directory in the
   /// way, a bad name or drive), without creating, changing or removing

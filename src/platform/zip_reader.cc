@@ -81,7 +81,7 @@ ZipStatus NotAZip() {
 }
 
 ZipStatus TooLarge() {
-  return Problem(ZipProblem::kTooLarge, "member over 64 MiB");
+  return Problem(ZipProblem::kTooLarge, "member past the 64 MiB a run unpacks in all");
 }
 
 std::string MethodName(int method) {
@@ -398,8 +398,15 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
   std::uint64_t left = entry.compressed_size;
   std::uint64_t written = 0;
   uLong crc = crc32(0, nullptr, 0);
+  // A member that gives more than it declares is damaged: it stops there,
+  // not at the limit, so that ten declared bytes never inflate to megabytes.
+  bool overran = false;
   auto take = [&](const char* bytes, std::size_t size) {
     written += size;
+    if (written > entry.size) {
+      overran = true;
+      return false;
+    }
     if (written > static_cast<std::uint64_t>(limit)) {
       return false;
     }
@@ -417,7 +424,7 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
       }
       left -= got;
       if (!take(in.get(), got)) {
-        return TooLarge();
+        return overran ? Damaged() : TooLarge();
       }
     }
   } else {
@@ -449,7 +456,7 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
       }
       const std::size_t produced = kChunk - stream.avail_out;
       if (!take(inflated.get(), produced)) {
-        return TooLarge();
+        return overran ? Damaged() : TooLarge();
       }
     }
   }

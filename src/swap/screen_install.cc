@@ -15,9 +15,8 @@
 #include "base/text.h"
 #include "platform/file_copy.h"
 #include "platform/file_probe.h"
-#include "platform/member_extract.h"
-#include "platform/zip_reader.h"
 #include "swap/screen_selection.h"
+#include "swap/screen_source.h"
 #include "swap/target_files.h"
 
 namespace feston {
@@ -63,8 +62,8 @@ struct NewTarget {
 };
 
 // One installation of the day's screens, step by step. On a failure its
-// members put the board back as it was: the new files and the copies this
-// run unpacked are removed, and what the extractor said is still shown.
+// members put the board back as it was: the new files are removed, and
+// what the extractor said is still shown.
 class Installation {
  public:
   Installation(RunState& run, Platform& os)
@@ -78,9 +77,8 @@ class Installation {
         chosen_(run.match_count == 0 ? 1 : run.match_count),
         installed_(std::min(settings_.target_count, chosen_)),
         archived_(!settings_.archive_name.empty()),
-        archive_(source_ + settings_.archive_name),
+        screens_(settings_, os),
         said_(os.console),
-        unpacked_(os.files),
         new_targets_(static_cast<std::size_t>(settings_.target_count) + 1) {}
 
   // Every chosen name is checked before the first old screen is deleted, so
@@ -126,14 +124,14 @@ class Installation {
     }
   }
 
-  // A screen already in the source directory is not unpacked again.
+  // A screen already in the source directory is not unpacked. Every chosen
+  // one is, the surplus and those that are off too, so that the extractor
+  // says of each what it always said.
   void UnpackChosenScreens() {
     if (!archived_) {
       return;
     }
-    if (FileIsPresent(os_, archive_) == 0) {
-      Raise(ErrArchiveMissing, WhyAbsent(os_.files, archive_));
-    }
+    screens_.OpenArchive();
     for (int k = 1; k <= chosen_; ++k) {
       if (NamesAFile(k)) {
         Unpack(run_.day_screens[k].screen_file);
@@ -149,10 +147,12 @@ class Installation {
       if (!Installs(h)) {
         continue;
       }
-      if (FileIsPresent(os_, source_ + slot.screen_file) == 0) {
-        Raise(ErrSourceMissing,
-              WhyAbsent(os_.files, source_ + slot.screen_file) +
-                  (archived_ ? ", and " + os_.files.WholePath(archive_) + " did not give it" : ""));
+      if (!screens_.Has(slot.screen_file)) {
+        Raise(
+            ErrSourceMissing,
+            WhyAbsent(os_.files, source_ + slot.screen_file) +
+                (archived_ ? ", and " + os_.files.WholePath(screens_.archive()) + " did not give it"
+                           : ""));
       }
       WriteNewTarget(slot.screen_file, h);
     }
@@ -196,23 +196,20 @@ class Installation {
     }
   }
 
-  // The unpacked copies leave the source directory again, and so does a
-  // leftover copy of an archived screen. A screen that the archive does not
-  // hold stays: it is the operator's only copy.
+  // A copy of an archived screen that stood in the source directory, and
+  // was installed in place of the archive's, leaves it, as the extractor's
+  // copies always did. A screen that the archive does not hold stays: it is
+  // the operator's only copy. What was unpacked was never written there.
   void TidySourceDirectory() {
     if (!archived_) {
       return;
     }
-    ZipReader zip;
-    const bool readable = zip.Open(os_.files, archive_).ok();
     for (int k = 1; k <= chosen_; ++k) {
       const ScreenFileField& field = run_.day_screens[k].screen_file;
-      if (NamesAFile(k) && readable && zip.Find(FieldName(field)) != ZipReader::kNotFound) {
+      if (NamesAFile(k) && !screens_.Unpacked(field) && screens_.ArchiveHolds(FieldName(field)) &&
+          os_.files.Exists(source_ + field)) {
         os_.shell.RunCommand("del " + source_ + field);
       }
-    }
-    for (const std::string& companion : companions_unpacked_) {
-      os_.shell.RunCommand("del " + companion);
     }
   }
 
@@ -220,18 +217,15 @@ class Installation {
   // A slot that was never filled names no file; it is left out.
   bool NamesAFile(int k) const { return !FieldName(run_.day_screens[k].screen_file).empty(); }
 
-  // Unpacks `name` into the source directory unless it is already there;
-  // whether this run unpacked it.
+  // Unpacks `name` unless it is in the source directory already; whether
+  // this run unpacked it.
   bool Unpack(std::string_view name) {
-    if (FileIsPresent(os_, source_ + std::string(name)) == 1) {
-      return false;
+    std::vector<std::string> lines;
+    const bool unpacked = screens_.Unpack(name, &lines);
+    for (std::string& line : lines) {
+      said_.Add(std::move(line));
     }
-    Extraction extraction = ExtractMember(os_.files, archive_, FieldName(name), source_);
-    if (extraction.unpacked) {
-      unpacked_.Hold(source_ + FieldName(name));
-    }
-    said_.Add(std::move(extraction.line));
-    return extraction.unpacked;
+    return unpacked;
   }
 
   // Writes the screen of `field` beside target `h`, by its extension.
@@ -242,11 +236,9 @@ class Installation {
     NewTarget& made = new_targets_[static_cast<std::size_t>(h)];
     // The ASCII test comes first, so equal extension settings install ASCII.
     if (extension == settings_.ascii_ext) {
-      made.ascii = NewFileHolding(os_.files, base + ascii_written_,
-                                  ReadWholeFile(os_.files, source_ + field));
+      made.ascii = NewFileHolding(os_.files, base + ascii_written_, screens_.Bytes(field));
     } else if (extension == settings_.ansi_ext) {
-      made.ansi = NewFileHolding(os_.files, base + ansi_written_,
-                                 ReadWholeFile(os_.files, source_ + field));
+      made.ansi = NewFileHolding(os_.files, base + ansi_written_, screens_.Bytes(field));
       made.ascii = NewFileHolding(os_.files, base + ascii_written_, AsciiVariantBytes(name));
     } else {
       Raise(ErrNothingCopied, os_.files.WholePath(source_ + field) +
@@ -260,14 +252,12 @@ class Installation {
   // as absent.
   std::string AsciiVariantBytes(const std::string& name) {
     const std::string variant = AsciiVariantName(settings_, name);
-    bool found = os_.files.Exists(source_ + variant);
-    if (!found && archived_ && ArchiveHoldsMember(os_.files, archive_, variant) &&
-        Unpack(variant)) {
-      companions_unpacked_.push_back(source_ + variant);
-      found = true;
-    }
-    if (found && FileIsPresent(os_, source_ + variant) == 1) {
-      return ReadWholeFile(os_.files, source_ + variant);
+    // An empty one in the source directory stands for none, and keeps the
+    // archive's from being unpacked.
+    const bool loose = os_.files.Exists(source_ + variant);
+    if ((loose && FileIsPresent(os_, source_ + variant) == 1) ||
+        (!loose && screens_.ArchiveHolds(variant) && Unpack(variant))) {
+      return screens_.Bytes(variant);
     }
     return "";
   }
@@ -304,13 +294,11 @@ class Installation {
   const int chosen_;
   const int installed_;
   const bool archived_;
-  const std::string archive_;
+  ScreenSource screens_;
   // Declared in this order, so that on the way out the new files go first,
-  // then the unpacked copies, and what the extractor said is shown last.
+  // and what the extractor said is shown last.
   ExtractorLines said_;
-  ScratchFiles unpacked_;
   std::vector<NewTarget> new_targets_;
-  std::vector<std::string> companions_unpacked_;
   std::set<std::string> taken_;
 };
 

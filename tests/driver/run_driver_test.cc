@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,45 @@ TEST_F(RunCountsTest, EachStepCountsItsOwnTablesAfresh) {
     EXPECT_EQ(1, run->feast_count);
     EXPECT_EQ(1, run->match_count);
   }
+}
+
+// Files whose memory runs out at the second new file of a run.
+class RunningOutFiles : public FakeFileSystem {
+ public:
+  using FakeFileSystem::CreateFor;
+  std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override {
+    if (++made > 1) {
+      throw std::bad_alloc();
+    }
+    return FakeFileSystem::CreateFor(name, link);
+  }
+  int made = 0;
+};
+
+// No exception but a failure of the program's own ends a run without its
+// report: one that runs out of memory reports 7, and leaves the board as
+// it was, the first new file given up on the way out.
+TEST_F(RunCountsTest, RunningOutOfMemoryEndsInTheReportWithTheBoardKept) {
+  RunningOutFiles board;
+  FakeShell board_shell(board, console);
+  Platform running_out{console, printer, board_shell, board, clock, random};
+  board.Add("FESTON.INI",
+            "TARGETFILE1=LOGON\r\nSOURCEPATH=SCREENS\r\nTARGETPATH=BBS\r\nSEQUENCE=0\r\n"
+            "ANSI=ANS\r\nASCII=ASC\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n");
+  board.Add("FESTON.DAT", DatBytes({MakeRecord("Default", "DEFAULT.ANS", 0)}));
+  board.Add("SCREENS\\DEFAULT.ANS", "colour");
+  board.Add("BBS\\LOGON.ANS", "old colour");
+  board.Add("BBS\\LOGON.ASC", "old plain");
+  const std::vector<std::string> before = board.Names();
+
+  EXPECT_EQ(ErrOutOfMemory, RunDriver(running_out, ""));
+
+  EXPECT_EQ(2, board.made);
+  EXPECT_EQ("Error!!!!", console.Row(console.CursorRow() - 2));
+  EXPECT_EQ(" 7", console.Row(console.CursorRow() - 1));
+  EXPECT_EQ(before, board.Names());
+  EXPECT_EQ("old colour", board.Content("BBS\\LOGON.ANS"));
+  EXPECT_EQ("old plain", board.Content("BBS\\LOGON.ASC"));
 }
 
 }  // namespace

@@ -170,9 +170,10 @@ class FullDiskTest(unittest.TestCase):
         return board
 
     def test_full_target_directory_keeps_the_old_screens(self):
-        # Loose, the copy beside the target fills the disk; from an archive,
-        # the unpacking does. Either way the run ends with 61, and the board
-        # is as it was: no old screen lost, no partial file left.
+        # The copy beside the target fills the disk, whether the screen is
+        # loose or unpacked (into memory) from an archive. Either way the run
+        # ends with 61, and the board is as it was: no old screen lost, no
+        # partial file left.
         for archive in ("", "HOLIDAY.ZIP"):
             board = self.screen_board(archive)
             before = snapshot(board)
@@ -181,14 +182,13 @@ class FullDiskTest(unittest.TestCase):
                     status, text, after = self.run_on_tmpfs(free_pages, board)
 
                     self.assertEqual(61, status, text)
-                    self.assertEqual(["Error!!!!", " 61"], text.rstrip("\n").split("\n")[6:8])
+                    said = ["  Inflating: BIG.ANS"] if archive else []
+                    self.assertEqual(said + ["Error!!!!", " 61"],
+                                     text.rstrip("\n").split("\n")[6:8 + len(said)])
                     self.assertNotIn("Deleted old file.", text)
                     self.assertEqual(before, after)
-                    # The file that did not fit: the copy's target, or the
-                    # screen being unpacked.
-                    self.assertEqual("feston: %s/%s: disk full\n" % (
-                        self.mount, "screens/BIG.ANS" if archive else "bbs/WELCOME.ANS"),
-                        self.last_stderr)
+                    self.assertEqual("feston: %s/bbs/WELCOME.ANS: disk full\n" % self.mount,
+                                     self.last_stderr)
 
 
 if __name__ == "__main__":

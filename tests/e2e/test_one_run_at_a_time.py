@@ -1,7 +1,7 @@
 """Runs that overlap, runs killed part-way and the durability of replaced
 files, with the real binary on a rotating board that unpacks its screens from
-an archive: so each swap writes in the board's directory (FESTON.INI), in
-SOURCEPATH (the unpacked copies) and in TARGETPATH."""
+an archive: so each swap writes in the board's directory (FESTON.INI) and in
+TARGETPATH, and only reads SOURCEPATH."""
 
 import fcntl
 import glob
@@ -223,12 +223,13 @@ class BusyBoard(BoardTest):
 
         syncs = [synced(call) for call in calls]
         renames = [i for i, call in enumerate(calls) if call.startswith("rename")]
-        # FESTON.INI, the unpacked screen and the installed screen move in;
-        # the old colour screen, which today's plain one does not replace,
-        # is set aside in the same commit, to go once the commit is done.
+        # FESTON.INI and the installed screen move in (the screen was
+        # unpacked into memory: SOURCEPATH is only read); the old colour
+        # screen, which today's plain one does not replace, is set aside in
+        # the same commit, to go once the commit is done.
         moved_in = [i for i in renames if TEMPORARY.match(renamed(calls[i])[1])]
         set_aside = [i for i in renames if TEMPORARY.match(renamed(calls[i])[2])]
-        self.assertEqual(3, len(moved_in), "\n".join(calls))
+        self.assertEqual(2, len(moved_in), "\n".join(calls))
         self.assertEqual(1, len(set_aside), "\n".join(calls))
         for i in renames:
             self.assertTrue(calls[i].rstrip().endswith("= 0"), calls[i])
@@ -241,10 +242,10 @@ class BusyBoard(BoardTest):
                               "no fsync of the file before\n" + "\n".join(calls))
             self.assertIn(directory, syncs[i + 1:],
                           "no fsync of the directory after\n" + "\n".join(calls))
-        # One fsync a file written (the three, and the journal of the commit
+        # One fsync a file written (the two, and the journal of the commit
         # of two names) and one a directory, no more.
         written = [path for path in syncs if path]
-        self.assertEqual(7, len(written), "\n".join(calls))
+        self.assertEqual(5, len(written), "\n".join(calls))
         self.assertEqual(len(set(written)), len(written), "\n".join(calls))
         self.assertFalse(os.path.exists(self.board.path(".feston-journal")))
 

@@ -70,16 +70,6 @@ void FakeFileSystem::Remove(std::string_view name) {
   removed.emplace_back(name);
 }
 
-void FakeFileSystem::RemoveQuietly(std::string_view name) noexcept {
-  if (failing_.count(Key(name)) != 0 || !Has(name)) {
-    return;
-  }
-  MemoryFileSystem::RemoveQuietly(name);
-  if (!Has(name)) {
-    removed.emplace_back(name);
-  }
-}
-
 void FakeFileSystem::CheckWritable(std::string_view name) {
   checked.emplace_back(name);
   Check(name);

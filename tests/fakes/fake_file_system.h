@@ -37,7 +37,6 @@ class FakeFileSystem : public MemoryFileSystem {
   std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override;
   FileEntry Look(std::string_view name) override;
   void Remove(std::string_view name) override;
-  void RemoveQuietly(std::string_view name) noexcept override;
   void CheckWritable(std::string_view name) override;
   void Commit(std::vector<FileChange> changes) override;
   void BeforeWrite(std::size_t size) override;

@@ -504,18 +504,6 @@ TEST_F(PosixFileSystemTest, CheckWritableRefusesReadOnlyFilesAndDirectories) {
   EXPECT_TRUE(shared.Entries("locked").empty());
 }
 
-TEST_F(PosixFileSystemTest, RemoveQuietlyRemovesPlainFilesAndNeverRaises) {
-  dir.Write("Old.Ans", "x");
-  dir.MakeDirectory("Keep");
-  files.RemoveQuietly(dir.Dos("OLD.ANS"));
-  files.RemoveQuietly(dir.Dos("OLD.ANS"));
-  files.RemoveQuietly(dir.Dos("NODIR\\OLD.ANS"));
-  files.RemoveQuietly(dir.Dos("KEEP"));
-  files.RemoveQuietly("Q:\\X");
-  files.RemoveQuietly("");
-  EXPECT_EQ(std::vector<std::string>{"Keep"}, dir.Entries());
-}
-
 // Each failure names what it is about as the operator wrote it, with "/"
 // and without trailing blanks, and says why.
 TEST_F(PosixFileSystemTest, FailuresSayWhichFileOrDirectoryAndWhy) {

@@ -199,8 +199,7 @@ TEST(UnpackMember, RefusesAMemberThatInflatesPastTheLimit) {
   };
   const Case kCases[] = {
       {"says so in its header", ZipBytes({{"BOMB.ANS", huge}})},
-      {"says it is small", ZipBytes({Declaring({"BOMB.ANS", huge}, 100)})},
-      {"zip64, says it is small", ZipBytes({Declaring(Zip64({"BOMB.ANS", huge}), 100)}, true)},
+      {"zip64, says so in its header", ZipBytes({Zip64({"BOMB.ANS", huge})}, true)},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -209,13 +208,44 @@ TEST(UnpackMember, RefusesAMemberThatInflatesPastTheLimit) {
     files.Add("A.ZIP", c.archive);
     const ZipStatus status = UnpackMember(files, "A.ZIP", "BOMB.ANS", "BOMB.ANS");
     EXPECT_EQ(ZipProblem::kTooLarge, status.problem);
-    EXPECT_EQ("member over 64 MiB", status.why);
+    EXPECT_EQ("member past the 64 MiB a run unpacks in all", status.why);
     EXPECT_EQ(Names{"A.ZIP"}, files.Names());
   }
   FakeFileSystem files;
   files.Add("A.ZIP", ZipBytes({{"FULL.ANS", limit}}));
   EXPECT_TRUE(UnpackMember(files, "A.ZIP", "FULL.ANS", "FULL.ANS").ok()) << "the limit itself";
   EXPECT_EQ(limit.size(), files.Content("FULL.ANS").size());
+}
+
+// Counts what it is given.
+class CountingSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { written += bytes.size(); }
+  std::size_t written = 0;
+};
+
+// A member that says it is small is damaged as soon as it gives more: it
+// is not inflated on to the limit first.
+TEST(ZipReader, ALyingMemberStopsAtItsDeclaredSize) {
+  const std::string huge(static_cast<std::size_t>(kZipMemberLimit) + 1, '\0');
+  struct Case {
+    const char* why;
+    std::string archive;
+  };
+  const Case kCases[] = {
+      {"deflated", ZipBytes({Declaring({"BOMB.ANS", huge}, 10)})},
+      {"zip64", ZipBytes({Declaring(Zip64({"BOMB.ANS", huge}), 10)}, true)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    FakeFileSystem files;
+    files.Add("A.ZIP", c.archive);
+    ZipReader zip;
+    ASSERT_TRUE(zip.Open(files, "A.ZIP").ok());
+    CountingSink sink;
+    EXPECT_EQ(ZipProblem::kDamaged, zip.ExtractTo(zip.Find("BOMB.ANS"), sink).problem);
+    EXPECT_LE(sink.written, 10u);
+  }
 }
 
 TEST(UnpackMember, LimitCountsInflatedBytes) {

@@ -77,10 +77,11 @@ TEST_F(InstallScreensTest, WorkedExample) {
 
   InstallScreens(*run, os);
 
-  // The screen is unpacked and its copies written before the first old
-  // screen goes; the copies are made directly, not through COPY, and go
-  // over the old screens in one step. The probes only look.
-  EXPECT_EQ((Commands{"del C:\\SCREENS\\XMAS.ANS    "}), shell.commands_ran);
+  // The screen is unpacked into memory and its copies written before the
+  // first old screen goes; the copies are made directly, not through COPY,
+  // and go over the old screens in one commit. The probes only look, and
+  // nothing unpacked is left to delete.
+  EXPECT_TRUE(shell.commands_ran.empty());
   // The console shows what it always showed, in the order it always did.
   EXPECT_EQ("Deleted old file.", console.Row(7));
   EXPECT_EQ("Deleted old file.", console.Row(8));
@@ -117,8 +118,9 @@ TEST_F(InstallScreensTest, NothingIsChangedBeforeEverythingIsPrepared) {
               }));
     EXPECT_EQ("old ascii", files.Content("C:\\BBS\\WELCOME.ASC"));
     EXPECT_EQ("old news", files.Content("C:\\BBS\\NEWS.ASC"));
-    EXPECT_EQ("eve", files.Content("C:\\SCREENS\\EVE.ANS"));
-    EXPECT_EQ("xmas", files.Content("C:\\SCREENS\\XMAS.ASC"));
+    // The screens were unpacked into memory: the source directory is only read.
+    EXPECT_FALSE(files.Has("C:\\SCREENS\\EVE.ANS"));
+    EXPECT_FALSE(files.Has("C:\\SCREENS\\XMAS.ASC"));
   };
 
   InstallScreens(*run, os);
@@ -422,14 +424,14 @@ TEST_F(InstallScreensTest, FailureBeforeTheSwapLeavesTheBoardAsItWas) {
          screens({"XMAS.ANS", "XMAS.TXT"});
        },
        {"  Inflating: XMAS.ANS", "  Inflating: XMAS.TXT"}},
-      {"the disk fills while unpacking",
+      {"the disk fills while the unpacked screen is written",
        ErrDiskFull,
        [&] {
          UseArchive({{"XMAS.ANS", "xmas"}});
          files.FailWritesAfter(0, ErrDiskFull);
          screens({"XMAS.ANS"});
        },
-       {}},
+       {"  Inflating: XMAS.ANS"}},
       {"the disk fills while the second copy is written",
        ErrDiskFull,
        [&] {
@@ -439,15 +441,15 @@ TEST_F(InstallScreensTest, FailureBeforeTheSwapLeavesTheBoardAsItWas) {
          screens({"XMAS.ANS", "EVE.ASC"});
        },
        {}},
-      {"the disk fills while unpacking the ASCII variant",
+      {"the disk fills while the ASCII variant is written",
        ErrDiskFull,
        [&] {
          UseArchive({{"XMAS.ANS", "xmas"}, {"XMAS.ASC", "plain"}});
-         // The screen itself and its copy take 8 bytes.
-         files.FailWritesAfter(8, ErrDiskFull);
+         // The copy of the screen itself takes 4 bytes.
+         files.FailWritesAfter(6, ErrDiskFull);
          screens({"XMAS.ANS"});
        },
-       {"  Inflating: XMAS.ANS"}},
+       {"  Inflating: XMAS.ANS", "  Inflating: XMAS.ASC"}},
       {"a source screen that cannot be read",
        ErrDeviceIo,
        [&] {
@@ -502,11 +504,9 @@ TEST_F(InstallScreensTest, TwoHolidaysOneTargetUnpacksBothInstallsOne) {
 
   InstallScreens(*run, os);
 
-  EXPECT_EQ((Commands{
-                "del C:\\SCREENS\\EVE.ANS     ",
-                "del C:\\SCREENS\\XMAS.ASC    ",
-            }),
-            shell.commands_ran);
+  EXPECT_TRUE(shell.commands_ran.empty());
+  EXPECT_EQ("  Inflating: EVE.ANS", console.Row(7));
+  EXPECT_EQ("  Inflating: XMAS.ASC", console.Row(8));
   EXPECT_EQ("eve", files.Content("C:\\BBS\\WELCOME.ANS"));
   EXPECT_EQ((std::vector<std::string>{"C:\\BBS\\WELCOME.ANS", "C:\\BBS\\WELCOME.ASC",
                                       "C:\\SCREENS\\HOLIDAY.ZIP"}),
