@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -25,12 +26,15 @@ namespace {
 constexpr char kTemporaryPrefix[] = ".feston-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
-// A short random-looking tag for temporary names; O_EXCL makes it unique.
-std::string TemporaryTag(unsigned attempt) {
+// A short random-looking tag for temporary names, from the clock and where
+// the run keeps the directory (which differs from run to run); O_EXCL makes
+// it unique.
+std::string TemporaryTag(const HeldDirectory& directory, unsigned attempt) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned long long seed =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (static_cast<unsigned long long>(getpid()) << 32) ^ (attempt * 0x9E3779B97F4A7C15ULL);
+      (static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&directory)) << 16) ^
+      (attempt * 0x9E3779B97F4A7C15ULL);
   std::string tag;
   for (int i = 0; i < 6; ++i) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -82,7 +86,7 @@ std::chrono::milliseconds LockWait() {
 class DirectoryLock : public BoardLock {
  public:
   explicit DirectoryLock(int fd) : fd_(fd) {}
-  ~DirectoryLock() override { close(fd_); }
+  ~DirectoryLock() override { (void)flock(fd_, LOCK_UN); }
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
@@ -119,9 +123,14 @@ bool IsTemporaryName(std::string_view name) {
   return true;
 }
 
+std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial) {
+  return kTemporaryPrefix + TemporaryTag(directory, 1000 + serial) + kTemporarySuffix;
+}
+
 int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = kTemporaryPrefix + TemporaryTag(attempt) + kTemporarySuffix;
+    const std::string candidate =
+        kTemporaryPrefix + TemporaryTag(directory, attempt) + kTemporarySuffix;
     const int fd = openat(directory.fd(), candidate.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -146,13 +155,8 @@ int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
 }
 
 std::unique_ptr<BoardLock> LockBoardDirectory(HeldDirectory& board) {
-  // A descriptor of its own, so that the lock is the run's and no other
-  // descriptor of the directory shares it.
-  const int fd = openat(board.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    Raise(FailureForErrno(error, OpenMode::kRead), AboutTheBoard(board, std::strerror(error)));
-  }
+  // The run's own descriptor of the directory: no other run shares it.
+  const int fd = board.fd();
   auto lock = std::make_unique<DirectoryLock>(fd);
   const auto start = std::chrono::steady_clock::now();
   const std::chrono::milliseconds wait = LockWait();

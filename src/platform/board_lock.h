@@ -24,9 +24,15 @@ bool IsTemporaryName(std::string_view name);
 /// descriptor and sets `*name`, or returns -1 with errno set.
 int MakeLockedTemporary(HeldDirectory& directory, std::string* name);
 
-/// Takes the lock of the board `board`, waiting while another run holds it
-/// for FESTON_LOCK_WAIT seconds (60 without it); raises 70 when the wait
-/// runs out. Standard error says why a run waits and why it gives up.
+/// A fresh temporary name for `directory`, for an old file set aside, the
+/// `serial`-th of a commit; no file is made for it, and the rename to it
+/// must refuse a name taken.
+std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial);
+
+/// Takes the lock of the board `board` on its descriptor, waiting while
+/// another run holds it for FESTON_LOCK_WAIT seconds (60 without it);
+/// raises 70 when the wait runs out. Standard error says why a run waits
+/// and why it gives up. The lock goes with the object, or with the run.
 std::unique_ptr<BoardLock> LockBoardDirectory(HeldDirectory& board);
 
 /// Removes the temporaries in `directory` that no live run holds, whatever

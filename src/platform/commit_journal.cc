@@ -103,10 +103,15 @@ void PutBack(HeldDirectory& directory, const JournalStep& step) {
   const bool entry_there = fstatat(dir, step.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
   struct stat aside;
   const bool aside_there = fstatat(dir, step.aside.c_str(), &aside, AT_SYMLINK_NOFOLLOW) == 0;
+  // Whatever happens to the two names, what the run knew of them is old.
+  directory.Changed(step.entry);
+  directory.Changed(step.aside);
   if (step.new_file == 0) {
     // A removal: the old file comes back from where it was set aside.
-    if (aside_there && !entry_there) {
-      (void)renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_NOREPLACE);
+    if (aside_there && !entry_there &&
+        renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_NOREPLACE) == 0) {
+      directory.Removed(step.aside);
+      directory.Added(step.entry);
     }
     return;
   }
@@ -116,9 +121,9 @@ void PutBack(HeldDirectory& directory, const JournalStep& step) {
   if (aside_there) {
     // The old file stands at the new file's temporary name.
     (void)renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_EXCHANGE);
-  } else {
+  } else if (unlinkat(dir, step.entry.c_str(), 0) == 0) {
     // The name stood for nothing before; the new file goes.
-    (void)unlinkat(dir, step.entry.c_str(), 0);
+    directory.Removed(step.entry);
   }
 }
 

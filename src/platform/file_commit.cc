@@ -79,14 +79,15 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
   const int dir = directory.fd();
   const char* entry = step.entry.c_str();
   if (step.file == nullptr) {
-    // Set aside under the name taken for it before the journal was written.
-    if (renameat(dir, entry, dir, made->aside.c_str()) != 0) {
+    // Set aside under the name chosen for it before the journal was
+    // written; a name someone took meanwhile is refused, not replaced.
+    if (renameat2(dir, entry, dir, made->aside.c_str(), RENAME_NOREPLACE) != 0) {
       const int error = errno;
-      (void)unlinkat(dir, made->aside.c_str(), 0);
-      directory.Removed(made->aside);
+      made->aside.clear();
       return error;
     }
     directory.Removed(step.entry);
+    directory.Added(made->aside);
     made->done = Done::kMovedAside;
     return 0;
   }
@@ -106,6 +107,8 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
     // replace: it is exchanged like any old file.
   }
   if (renameat2(dir, temp, dir, entry, RENAME_EXCHANGE) == 0) {
+    directory.Changed(step.entry);
+    directory.Changed(step.file->temp());
     made->done = Done::kExchanged;
     return 0;
   }
@@ -154,6 +157,8 @@ void PutBack(const CommitStep& step, Made& made) {
       break;
     case Done::kExchanged:
       (void)renameat2(dir, step.file->temp().c_str(), dir, entry, RENAME_EXCHANGE);
+      directory.Changed(step.entry);
+      directory.Changed(step.file->temp());
       break;
     case Done::kCreated:
       if (renameat2(dir, entry, dir, step.file->temp().c_str(), RENAME_NOREPLACE) == 0) {
@@ -240,19 +245,13 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
     }
     noted.push_back({step.directory->path(), step.entry, step.file->temp(), info.st_ino});
   }
-  // A file that goes sets its name aside under a name taken for it now.
+  // A file that goes is set aside under a name chosen for it now.
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const CommitStep& step = steps[i];
     if (step.file != nullptr || !old_file[i]) {
       continue;
     }
-    if (!FreeName(*step.directory, &made[i].aside)) {
-      const int error = errno;
-      for (std::size_t j = 0; j < i; ++j) {
-        Discard(steps[j], made[j]);
-      }
-      RaiseErrno({step.directory, {}, {}}, error, OpenMode::kWrite);
-    }
+    made[i].aside = NewTemporaryName(*step.directory, static_cast<unsigned>(i));
     noted.push_back({step.directory->path(), step.entry, made[i].aside, 0});
   }
   // A run killed from here on leaves the journal, and the next run puts

@@ -68,26 +68,56 @@ std::string HeldDirectory::Whole(std::string_view entry) const {
   return whole;
 }
 
+bool HeldDirectory::LookAt(const std::string& name, Seen* seen, int* error) {
+  auto kept = seen_.find(name);
+  if (kept != seen_.end()) {
+    *seen = kept->second;
+    return true;
+  }
+  seen->there = fstatat(fd_, name.c_str(), &seen->info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!seen->there && errno != ENOENT) {
+    *error = errno;
+    return false;
+  }
+  try {
+    seen_[name] = *seen;
+  } catch (const std::bad_alloc&) {
+    // Not kept: looked at again when next asked.
+  }
+  return true;
+}
+
 std::string HeldDirectory::Find(std::string_view name, struct stat* info, int* error) {
   *error = 0;
+  // No directory holds such a name, and the listing would say only that.
+  if (name.size() > NAME_MAX) {
+    *error = ENAMETOOLONG;
+    return "";
+  }
   const std::string exact(name);
-  if (fstatat(fd_, exact.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0) {
-    return exact;
-  }
-  if (errno != ENOENT) {
-    *error = errno;
+  Seen seen;
+  // Once the entries are read, a name that is not among them stands for
+  // nothing, and needs no look of its own.
+  const bool listed = entries_.has_value();
+  std::string spelled = listed ? ChooseSpelling(*entries_, name) : exact;
+  if (spelled.empty()) {
     return "";
   }
-  const std::string found = ChooseSpelling(Entries(), name);
-  if (found.empty() || found == exact) {
+  if (!LookAt(spelled, &seen, error)) {
     return "";
   }
-  if (fstatat(fd_, found.c_str(), info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (!seen.there && !listed) {
+    spelled = ChooseSpelling(Entries(), name);
+    if (spelled.empty() || spelled == exact || !LookAt(spelled, &seen, error)) {
+      return "";
+    }
+  }
+  if (!seen.there) {
     // Gone since the listing was read, by another run's hand.
-    *error = errno == ENOENT ? 0 : errno;
     return "";
   }
-  return found;
+  *info = seen.info;
+  return spelled;
 }
 
 const std::vector<std::string>& HeldDirectory::Entries() {
@@ -121,6 +151,7 @@ const std::vector<std::string>& HeldDirectory::Entries() {
 }
 
 void HeldDirectory::Added(const std::string& name) noexcept {
+  seen_.erase(name);
   if (!entries_) {
     return;
   }
@@ -138,12 +169,17 @@ void HeldDirectory::Added(const std::string& name) noexcept {
 }
 
 void HeldDirectory::Removed(const std::string& name) noexcept {
+  seen_.erase(name);
   if (entries_) {
     auto at = std::lower_bound(entries_->begin(), entries_->end(), name);
     if (at != entries_->end() && *at == name) {
       entries_->erase(at);
     }
   }
+}
+
+void HeldDirectory::Changed(const std::string& name) noexcept {
+  seen_.erase(name);
 }
 
 int HeldDirectory::ReadableFd() {
@@ -154,10 +190,25 @@ int HeldDirectory::ReadableFd() {
 }
 
 bool HeldDirectory::Same(HeldDirectory& other) {
-  struct stat one;
-  struct stat two;
-  return fstat(fd_, &one) == 0 && fstat(other.fd_, &two) == 0 && one.st_dev == two.st_dev &&
-         one.st_ino == two.st_ino;
+  for (HeldDirectory* directory : {this, &other}) {
+    struct stat info;
+    if (!directory->identity_) {
+      if (fstat(directory->fd_, &info) != 0) {
+        return false;
+      }
+      directory->identity_.emplace(info.st_dev, info.st_ino);
+    }
+  }
+  return *identity_ == *other.identity_;
+}
+
+int HeldDirectory::TakesNewFiles() {
+  if (!takes_new_files_) {
+    // The effective ids decide, as they do for the calls that make and
+    // rename files.
+    takes_new_files_ = faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+  }
+  return *takes_new_files_;
 }
 
 std::shared_ptr<HeldDirectory> OpenHeldDirectory(int parent_fd, const std::string& entry,

@@ -8,10 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace feston {
@@ -45,24 +47,43 @@ class HeldDirectory {
   /// first, else a variant that differs in letter case; "" for none, and
   /// then `*error` tells whether the directory could not be searched (an
   /// errno) or the name stands for nothing (0). `*info` is what lstat says.
+  /// Each entry is looked at once: the answer is kept, and so is the
+  /// listing once it was read, until the run changes the entry itself.
   std::string Find(std::string_view name, struct stat* info, int* error);
   /// The entries, read on the first call.
   const std::vector<std::string>& Entries();
-  /// Tells the entries read that the run made `name`, or removed it.
+  /// Tells the entries read that the run made `name`, removed it, or put
+  /// another file under it.
   void Added(const std::string& name) noexcept;
   void Removed(const std::string& name) noexcept;
+  void Changed(const std::string& name) noexcept;
 
   /// A descriptor that can read the directory (an fsync needs one), opened
   /// when first asked for; -1 with errno set when it cannot be.
   int ReadableFd();
   /// Whether `other` is this directory, however each was reached.
   bool Same(HeldDirectory& other);
+  /// 0 when the run may make new files in it, else the errno why not; asked
+  /// of the kernel once.
+  int TakesNewFiles();
 
  private:
+  // What lstat said of an entry: `info` when it stood there.
+  struct Seen {
+    bool there = false;
+    struct stat info {};
+  };
+  // Looks at `name` on the disk and keeps the answer; false with `*error`
+  // set when the directory could not be searched.
+  bool LookAt(const std::string& name, Seen* seen, int* error);
+
   int fd_;
   int readable_ = -1;
   std::string path_;
   std::optional<std::vector<std::string>> entries_;
+  std::map<std::string, Seen> seen_;
+  std::optional<std::pair<dev_t, ino_t>> identity_;
+  std::optional<int> takes_new_files_;
 };
 
 /// Opens the directory `entry` of `parent` (as spelled on the disk), to be

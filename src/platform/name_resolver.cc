@@ -113,16 +113,20 @@ NameResolver::Reached NameResolver::Reach(std::string_view name) {
       directory = held->second;
       continue;
     }
-    struct stat info;
-    int find_error = 0;
-    std::string spelled = directory->Find(part, &info, &find_error);
-    if (spelled.empty()) {
-      spelled = part;
-    }
+    // The part as spelled is tried first; only a part that is not there
+    // so is looked for in another letter case.
+    std::string spelled = part;
     std::shared_ptr<HeldDirectory> child =
-        find_error != 0
-            ? nullptr
-            : OpenHeldDirectory(directory->fd(), spelled, directory->PathOf(spelled), &error);
+        OpenHeldDirectory(directory->fd(), spelled, directory->PathOf(spelled), &error);
+    int find_error = 0;
+    if (!child && error == ENOENT) {
+      struct stat info;
+      std::string variant = directory->Find(part, &info, &find_error);
+      if (!variant.empty() && variant != part) {
+        spelled = std::move(variant);
+        child = OpenHeldDirectory(directory->fd(), spelled, directory->PathOf(spelled), &error);
+      }
+    }
     if (!child) {
       error = find_error != 0 ? find_error : error;
       reached.code = DirectoryFailure(error);

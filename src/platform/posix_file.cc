@@ -17,16 +17,24 @@ PosixFile::~PosixFile() {
 }
 
 std::int64_t PosixFile::Length() {
-  struct stat info;
-  if (fstat(fd_, &info) != 0) {
-    RaiseErrno(place_, errno, OpenMode::kRead);
-  }
-  return static_cast<std::int64_t>(info.st_size);
+  return length_;
 }
 
 std::size_t PosixFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = read(fd_, buffer, size);
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      RaiseErrno(place_, errno, OpenMode::kRead);
+    }
+  }
+}
+
+std::size_t PosixFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = pread(fd_, buffer, size, static_cast<off_t>(offset));
     if (got >= 0) {
       return static_cast<std::size_t>(got);
     }

@@ -12,10 +12,12 @@
 
 namespace feston {
 
-/// A file open for reading; failures name `place`.
+/// A file open for reading; failures name `place`. Its length is what it
+/// was when it was opened: an input is read once, right away.
 class PosixFile : public File {
  public:
-  PosixFile(int fd, FailurePlace place) : fd_(fd), place_(std::move(place)) {}
+  PosixFile(int fd, FailurePlace place, std::int64_t length)
+      : fd_(fd), place_(std::move(place)), length_(length) {}
   ~PosixFile() override;
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -23,11 +25,14 @@ class PosixFile : public File {
   std::int64_t Length() override;
   std::size_t Read(char* buffer, std::size_t size) override;
   void Seek(std::int64_t offset) override;
+  /// One call, without a seek first.
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t size) override;
   void Close() override;
 
  private:
   int fd_;
   FailurePlace place_;
+  std::int64_t length_;
 };
 
 /// A new file named `temp` in `directory`, made for the entry `target`

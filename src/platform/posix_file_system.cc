@@ -59,9 +59,14 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name) {
   if (fd < 0) {
     RaiseErrno(place, errno, OpenMode::kRead);
   }
-  auto file = std::make_unique<PosixFile>(fd, place);
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    RaiseErrno(place, error, OpenMode::kRead);
+  }
+  auto file = std::make_unique<PosixFile>(fd, place, static_cast<std::int64_t>(info.st_size));
   // A directory opens for reading on Linux, but is still no file to read.
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (S_ISDIR(info.st_mode)) {
     RaiseAt(place, ErrAccessDenied, EISDIR);
   }
   return file;
@@ -210,8 +215,8 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
     }
     return;
   }
-  if (faccessat(directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    RaiseErrno({&directory, {}, {}}, errno, OpenMode::kWrite);
+  if (const int refused = directory.TakesNewFiles()) {
+    RaiseErrno({&directory, {}, {}}, refused, OpenMode::kWrite);
   }
 }
 

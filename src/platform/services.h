@@ -108,6 +108,12 @@ class File {
   /// Reads up to `size` bytes at the current position; returns how many (0 at the end).
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   virtual void Seek(std::int64_t offset) = 0;
+  /// Reads up to `size` bytes at `offset`; returns how many (0 at the end).
+  /// The position of Read is not kept.
+  virtual std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
+    Seek(offset);
+    return Read(buffer, size);
+  }
   virtual void Close() = 0;
 };
 

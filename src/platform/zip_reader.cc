@@ -50,15 +50,15 @@ bool ReadAt(File& file, std::int64_t offset, void* buffer, std::size_t size) {
   if (offset < 0) {
     return false;
   }
-  file.Seek(offset);
   auto* out = static_cast<char*>(buffer);
   while (size > 0) {
-    const std::size_t got = file.Read(out, size);
+    const std::size_t got = file.ReadAt(offset, out, size);
     if (got == 0) {
       return false;
     }
     out += got;
     size -= got;
+    offset += static_cast<std::int64_t>(got);
   }
   return true;
 }
@@ -375,11 +375,12 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
   // differ in length from the central directory's; the sizes and CRC are
   // taken from the central directory, which is right even when the local
   // header leaves them to a descriptor after the data.
-  const unsigned char* local =
-      entry.local_offset > static_cast<std::uint64_t>(directory_offset_)
-          ? nullptr
-          : View(static_cast<std::int64_t>(entry.local_offset), kLocalHeaderSize);
-  if (local == nullptr || Get32(local) != kLocalHeaderSignature) {
+  // The local header is read on its own, so that the window keeps the
+  // central directory for the next member looked for.
+  unsigned char local[kLocalHeaderSize];
+  if (entry.local_offset > static_cast<std::uint64_t>(directory_offset_) ||
+      !ReadAt(*file_, static_cast<std::int64_t>(entry.local_offset), local, sizeof local) ||
+      Get32(local) != kLocalHeaderSignature) {
     return Damaged();
   }
   const std::uint64_t data_offset =
@@ -392,7 +393,7 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
     return Damaged();
   }
 
-  file_->Seek(static_cast<std::int64_t>(data_offset));
+  auto at = static_cast<std::int64_t>(data_offset);
   const std::unique_ptr<char[]> in = std::make_unique_for_overwrite<char[]>(kChunk);
   const std::unique_ptr<char[]> inflated = std::make_unique_for_overwrite<char[]>(kChunk);
   std::uint64_t left = entry.compressed_size;
@@ -418,10 +419,11 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
   if (entry.method == kMethodStored) {
     while (left > 0) {
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-      const std::size_t got = file_->Read(in.get(), want);
+      const std::size_t got = file_->ReadAt(at, in.get(), want);
       if (got == 0) {
         return Damaged();
       }
+      at += static_cast<std::int64_t>(got);
       left -= got;
       if (!take(in.get(), got)) {
         return overran ? Damaged() : TooLarge();
@@ -440,10 +442,11 @@ ZipStatus ZipReader::ExtractTo(Index index, ByteSink& out, std::int64_t limit) {
       // says Z_BUF_ERROR when it needs input that the member does not have.
       if (stream.avail_in == 0 && left > 0) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-        const std::size_t got = file_->Read(in.get(), want);
+        const std::size_t got = file_->ReadAt(at, in.get(), want);
         if (got == 0) {
           return Damaged();
         }
+        at += static_cast<std::int64_t>(got);
         left -= got;
         stream.next_in = reinterpret_cast<Bytef*>(in.get());
         stream.avail_in = static_cast<uInt>(got);

@@ -55,10 +55,10 @@ void PutText(char* bytes, int offset, int width, std::string_view text) {
 // The first `size` bytes of the file, or all of it when it is shorter.
 std::string ReadPrefix(File& file, std::size_t size) {
   std::string bytes(size, '\0');
-  file.Seek(0);
   std::size_t got = 0;
   while (got < size) {
-    const std::size_t more = file.Read(bytes.data() + got, size - got);
+    const std::size_t more =
+        file.ReadAt(static_cast<std::int64_t>(got), bytes.data() + got, size - got);
     if (more == 0) {
       break;
     }

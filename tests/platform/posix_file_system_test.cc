@@ -430,10 +430,11 @@ TEST_F(PosixFileSystemTest, LockBoardIsExclusiveAndOutlivesARenameOfTheSettings)
   // The lock is on the directory, not on the file that a rewrite renames over.
   std::filesystem::rename(dir.Host("FESTON.INI"), dir.Host("FESTON.OLD"));
   dir.Write("FESTON.INI", "new settings");
-  ExpectFailure(ErrWriteProtected, [&] { files.LockBoard(); });
+  PosixFileSystem second_run;
+  ExpectFailure(ErrWriteProtected, [&] { second_run.LockBoard(); });
   EXPECT_EQ((std::vector<std::string>{"FESTON.INI", "FESTON.OLD"}), dir.Entries());
   held.reset();
-  EXPECT_NE(nullptr, files.LockBoard());
+  EXPECT_NE(nullptr, second_run.LockBoard());
 }
 
 TEST_F(PosixFileSystemTest, LockBoardWaitsForTheHolder) {
@@ -445,7 +446,8 @@ TEST_F(PosixFileSystemTest, LockBoardWaitsForTheHolder) {
     held.reset();
   });
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<BoardLock> second = files.LockBoard();
+  PosixFileSystem second_run;
+  std::unique_ptr<BoardLock> second = second_run.LockBoard();
   const auto waited = std::chrono::steady_clock::now() - start;
   releaser.join();
   EXPECT_GE(waited, std::chrono::milliseconds(150));
