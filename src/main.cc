@@ -29,10 +29,13 @@ int main(int argc, char** argv) {
   // Root on a board that another user owns runs as that user, so nothing
   // the user plants in the board (a link to a system file) reaches further
   // than the user could reach. The printer is opened later, as that user too.
-  std::string acting_as;
-  const std::string identity = feston::TakeBoardOwnersIdentity(&acting_as);
-  if (!identity.empty()) {
-    std::fputs(("feston: " + identity + "\n").c_str(), stderr);
+  // A run started by root then uses only what belongs to the identity it
+  // took or to root and no other user can write (the file layer sees to
+  // it), so that no other user's settings, database or screens steer it.
+  feston::RunIdentity identity;
+  const std::string problem = feston::TakeBoardOwnersIdentity(&identity);
+  if (!problem.empty()) {
+    std::fputs(("feston: " + problem + "\n").c_str(), stderr);
     return feston::ErrAccessDenied;
   }
   // A reader that goes away (feston | head) costs us our output, not the
@@ -45,12 +48,13 @@ int main(int argc, char** argv) {
   });
   feston::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
   feston::PosixFileSystem files;
+  files.TrustOnly(identity);
   feston::BuiltinShell shell(files, console);
   feston::SystemPrinter printer;
   feston::SystemClock clock;
   feston::SystemRandom random;
   feston::Platform os{console, printer, shell, files, clock, random};
-  const int status = feston::RunDriver(os, options.command_tail, acting_as);
+  const int status = feston::RunDriver(os, options.command_tail, feston::ActingAs(identity));
   console.Finish();
   return status;
 }

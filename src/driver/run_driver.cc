@@ -70,6 +70,10 @@ int RunDriver(Platform& os, std::string_view command_line, std::string_view acti
       // Settings that would harm the board are refused before the run
       // touches anything, the sweep of leftovers included.
       CheckSwapSettings(*run, os);
+      // A run started by root takes no directory another user controls,
+      // before it sweeps or writes anything there.
+      os.files.CheckDirectoryOwner(run->settings.source_path);
+      os.files.CheckDirectoryOwner(run->settings.target_path);
       RemoveLeftovers(*run, os);
     }
     LoadDatabase(*run, os);

@@ -15,13 +15,18 @@ namespace feston {
 
 namespace {
 
-std::string Because(const char* what, int error) {
-  return std::string(what) + ": " + std::strerror(error);
+// The group of an owner without an account whose directory is the root
+// group's: the one Debian calls nogroup.
+constexpr gid_t kNoGroup = 65534;
+
+std::string Because(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
 }
 
 }  // namespace
 
-std::string TakeBoardOwnersIdentity(std::string* taken) {
+std::string TakeBoardOwnersIdentity(RunIdentity* identity) {
+  *identity = RunIdentity{};
   if (geteuid() != 0) {
     return "";
   }
@@ -29,26 +34,45 @@ std::string TakeBoardOwnersIdentity(std::string* taken) {
   if (stat(".", &board) != 0) {
     return Because("the board directory", errno);
   }
+  identity->checked = true;
   if (board.st_uid == 0) {
+    identity->uid = 0;
+    identity->gid = getegid();
+    identity->user = "root";
     return "";
   }
   const uid_t uid = board.st_uid;
   gid_t gid = board.st_gid;
-  // The account's groups, as a login of that user would have them; a user
-  // without an account gets the directory's group alone.
+  // The account's groups, as a login of that user would have them. A lookup
+  // that fails is no answer: it must not pass for a user without an account.
   std::vector<char> buffer(16384);
   struct passwd entry {};
   struct passwd* found = nullptr;
-  const int looked = getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
-  std::string who = "uid " + std::to_string(uid);
-  if (looked == 0 && found != nullptr) {
-    who = found->pw_name;
+  int looked;
+  while ((looked = getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < (std::size_t{1} << 24)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (looked != 0) {
+    return Because(
+        "the account of the board's owner (uid " + std::to_string(uid) + ") cannot be looked up",
+        looked);
+  }
+  std::string user = "uid " + std::to_string(uid);
+  if (found != nullptr) {
+    user = found->pw_name;
     gid = found->pw_gid;
     if (initgroups(found->pw_name, gid) != 0) {
       return Because("the groups of the board's owner", errno);
     }
-  } else if (setgroups(1, &gid) != 0) {
-    return Because("the group of the board", errno);
+  } else {
+    // No account, no groups of its own; the root group is never taken.
+    if (gid == 0) {
+      gid = kNoGroup;
+    }
+    if (setgroups(0, nullptr) != 0) {
+      return Because("the groups of the board's owner", errno);
+    }
   }
   // The group first: once the user is set, the group can no longer be.
   if (setresgid(gid, gid, gid) != 0) {
@@ -61,10 +85,15 @@ std::string TakeBoardOwnersIdentity(std::string* taken) {
   if (setuid(0) == 0 || seteuid(0) == 0 || geteuid() != uid || getegid() != gid) {
     return "root could still be regained after taking the board owner's identity";
   }
-  if (taken != nullptr) {
-    *taken = who + ", the board's owner";
-  }
+  identity->uid = uid;
+  identity->gid = gid;
+  identity->user = user;
+  identity->switched = true;
   return "";
+}
+
+std::string ActingAs(const RunIdentity& identity) {
+  return identity.switched ? identity.user + ", the board's owner" : std::string();
 }
 
 }  // namespace feston

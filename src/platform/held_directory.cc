@@ -189,17 +189,22 @@ int HeldDirectory::ReadableFd() {
   return readable_;
 }
 
-bool HeldDirectory::Same(HeldDirectory& other) {
-  for (HeldDirectory* directory : {this, &other}) {
-    struct stat info;
-    if (!directory->identity_) {
-      if (fstat(directory->fd_, &info) != 0) {
-        return false;
-      }
-      directory->identity_.emplace(info.st_dev, info.st_ino);
+bool HeldDirectory::Info(struct stat* info) {
+  if (!info_) {
+    struct stat now;
+    if (fstat(fd_, &now) != 0) {
+      return false;
     }
+    info_ = now;
   }
-  return *identity_ == *other.identity_;
+  *info = *info_;
+  return true;
+}
+
+bool HeldDirectory::Same(HeldDirectory& other) {
+  struct stat one;
+  struct stat two;
+  return Info(&one) && other.Info(&two) && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 int HeldDirectory::TakesNewFiles() {

@@ -66,6 +66,10 @@ class HeldDirectory {
   /// 0 when the run may make new files in it, else the errno why not; asked
   /// of the kernel once.
   int TakesNewFiles();
+  /// What fstat says of the directory, asked once; false when it fails.
+  bool Info(struct stat* info);
+  /// Whether its owner and mode were found fit for the run, once.
+  bool owner_checked = false;
 
  private:
   // What lstat said of an entry: `info` when it stood there.
@@ -82,7 +86,7 @@ class HeldDirectory {
   std::string path_;
   std::optional<std::vector<std::string>> entries_;
   std::map<std::string, Seen> seen_;
-  std::optional<std::pair<dev_t, ino_t>> identity_;
+  std::optional<struct stat> info_;
   std::optional<int> takes_new_files_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/commit_journal.h"
 #include "platform/file_commit.h"
 #include "platform/link_policy.h"
+#include "platform/owner_rules.h"
 #include "platform/posix_file.h"
 
 namespace feston {
@@ -40,6 +41,34 @@ EntryKind KindOf(mode_t mode) {
 PosixFileSystem::PosixFileSystem() = default;
 PosixFileSystem::~PosixFileSystem() = default;
 
+void PosixFileSystem::CheckTrusted(HeldDirectory& directory, const std::string& entry,
+                                   const struct stat& info) {
+  const std::string why = WhyNotTrusted(identity_, info);
+  if (!why.empty()) {
+    Raise(ErrAccessDenied,
+          (entry.empty() ? directory.Whole() : directory.Whole(entry)) + ": " + why);
+  }
+}
+
+void PosixFileSystem::CheckTrusted(HeldDirectory& directory) {
+  if (!identity_.checked || directory.owner_checked) {
+    return;
+  }
+  struct stat info;
+  if (!directory.Info(&info)) {
+    RaiseErrno({&directory, {}, directory.path()}, errno, OpenMode::kRead);
+  }
+  CheckTrusted(directory, {}, info);
+  directory.owner_checked = true;
+}
+
+void PosixFileSystem::CheckDirectoryOwner(std::string_view directory) {
+  const NameResolver::Reached reached = names_.Reach(std::string(directory) + ".");
+  if (reached.directory) {
+    CheckTrusted(*reached.directory);
+  }
+}
+
 std::unique_ptr<File> PosixFileSystem::Open(std::string_view name) {
   const NameResolver::Reached reached = names_.ReachOrRaise(name);
   HeldDirectory& directory = *reached.directory;
@@ -52,6 +81,12 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name) {
       RaiseErrno(place, error, OpenMode::kRead);
     }
     RaiseAt(place, ErrFileNotFound);
+  }
+  // What is read is checked before a byte of it is: the directory, a link
+  // at the name, and (below) the file the descriptor reaches.
+  CheckTrusted(directory);
+  if (S_ISLNK(info.st_mode)) {
+    CheckTrusted(directory, spelled, info);
   }
   // O_NONBLOCK: a pipe swapped in for a file cannot hold the run up.
   const int fd =
@@ -69,6 +104,7 @@ std::unique_ptr<File> PosixFileSystem::Open(std::string_view name) {
   if (S_ISDIR(info.st_mode)) {
     RaiseAt(place, ErrAccessDenied, EISDIR);
   }
+  CheckTrusted(directory, spelled, info);
   return file;
 }
 
@@ -119,6 +155,7 @@ std::unique_ptr<NewFile> PosixFileSystem::CreateFor(std::string_view name, AtALi
       RaiseErrno({directory.get(), entry, {}}, errno, OpenMode::kWrite);
     }
   }
+  CheckTrusted(*directory);
   std::string temp;
   const int fd = MakeLockedTemporary(*directory, &temp);
   if (fd < 0) {
@@ -203,6 +240,7 @@ void PosixFileSystem::CheckWritable(std::string_view name) {
   if (error != 0) {
     RaiseErrno({&directory, reached.entry, {}}, error, OpenMode::kWrite);
   }
+  CheckTrusted(directory);
   // A link at the name is replaced, never written through: only the
   // directory that holds it must take the new file. The effective ids
   // decide, as they do for the calls that make and rename the file.
@@ -299,6 +337,7 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
   if (!board) {
     Raise(FailureForErrno(error, OpenMode::kRead), WholeHostPath("") + ": " + std::strerror(error));
   }
+  CheckTrusted(*board);
   std::unique_ptr<BoardLock> lock = LockBoardDirectory(*board);
   // A run killed in the middle of a commit left its journal: the old files
   // go back before this run reads anything.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/board_identity.h"
 #include "platform/held_directory.h"
 #include "platform/name_resolver.h"
 #include "platform/posix_errors.h"
@@ -57,13 +58,26 @@ class PosixFileSystem : public FileSystem {
   /// their lock.
   void RemoveStaleTemporaries(std::string_view beside) override;
 
+  void CheckDirectoryOwner(std::string_view directory) override;
+
   /// Whether a link is followed by the kernel's own check (openat2 with
   /// RESOLVE_BENEATH) or by hand; for the tests of both.
   void UseOpenat2(bool use) { openat2_ = use; }
+  /// Makes every file opened for reading, the links at their names, and
+  /// every directory a file is read from or made in, pass the rules of
+  /// `identity` (platform/owner_rules.h); what does not raises 75.
+  void TrustOnly(const RunIdentity& identity) { identity_ = identity; }
 
  private:
+  /// Raises 75 when `info`, of `entry` in `directory` (or of the directory
+  /// itself without an entry), does not pass the rules of the run.
+  void CheckTrusted(HeldDirectory& directory, const std::string& entry, const struct stat& info);
+  /// The same for the directory, once.
+  void CheckTrusted(HeldDirectory& directory);
+
   NameResolver names_;
   bool openat2_ = true;
+  RunIdentity identity_;
 };
 
 }  // namespace feston

@@ -210,6 +210,12 @@ class FileSystem {
   /// so that a read through it stays among the files the run was given.
   virtual void CheckLinkStaysIn(std::string_view /*name*/,
                                 const std::vector<std::string>& /*directories*/) {}
+  /// Raises 75 when a run started by root may not use the directory
+  /// `directory` (as SOURCEPATH and TARGETPATH give it): it belongs to
+  /// neither the identity the run took nor root, or another user can write
+  /// it. A directory that is not there passes: what needs it says so. Files
+  /// no other user shares (a fake, a dry run) are not checked.
+  virtual void CheckDirectoryOwner(std::string_view /*directory*/) {}
   /// Takes the lock of the board in the current directory, waiting while
   /// another run holds it; raises 70 when the wait runs out. Files that no
   /// other run shares (a fake, a dry run) need no lock.

@@ -1,8 +1,13 @@
 """End-to-end tests of a root run on a board that an unprivileged user owns
 and controls: links planted at every name the run writes lead to files
 outside the board, or to nothing, and no file outside the board changes;
-the board's files stay its owner's; a FESTON.INI kept as a link stays one."""
+the board's files stay its owner's; a FESTON.INI kept as a link stays one.
+And of a root run on a board that root owns but whose settings, database,
+screens or directories another user owns or may write: refused before
+anything changes; and of an owner without an account, who gets no group of
+root's."""
 
+import grp
 import os
 import pwd
 import shutil
@@ -164,6 +169,139 @@ class HostileBoardTest(unittest.TestCase):
         self.assertEqual((0o640, NOBODY, NOGROUP),
                          (stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid))
         self.assertEqual(["FESTON.INI"], os.listdir(shared))
+
+
+def root_group_is_private():
+    """Whether the root group has no member listed but root."""
+    try:
+        return all(member == "root" for member in grp.getgrgid(0).gr_mem)
+    except KeyError:
+        return False
+
+
+@unittest.skipUnless(os.geteuid() == 0, "needs root, to run as root")
+class RootsBoardTest(unittest.TestCase):
+    """A board that root owns, some of whose files another user owns or may
+    write: a run started by root must not act on them."""
+
+    def setUp(self):
+        self.board = SharedBoard()
+        self.addCleanup(self.board.cleanup)
+        # Where another user's settings would have root write: a directory
+        # only root may enter.
+        self.outside = shared_temp_dir("feston-root-only-")
+        self.addCleanup(shutil.rmtree, self.outside, True)
+        os.chmod(self.outside, 0o700)
+        self.board.mkdir("screens")
+        self.board.mkdir("bbs")
+        self.board.ini(ini_lines(SEQUENCE="0", LAST="0", TARGETFILE2=""))
+        self.board.dat([default_record(count=2), christmas()])
+        self.board.zip("screens/HOLIDAY.ZIP", {"DEFAULT.ANS": b"default\r\n",
+                                               "XMAS.ANS": XMAS_ANSI})
+        self.board.write("bbs/WELCOME.ANS", "old welcome")
+
+    def given_to_another_user(self, name):
+        os.chown(self.board.path(name), NOBODY, NOGROUP)
+
+    def writable_by_all(self, name):
+        os.chmod(self.board.path(name), 0o666)
+
+    def settings_of_another_user(self, name):
+        """Another user's FESTON.INI, whose TARGETPATH is root's own place."""
+        self.board.ini(ini_lines(SEQUENCE="0", LAST="0", TARGETFILE2="", TARGETPATH=self.outside))
+        self.given_to_another_user(name)
+
+    def loose_screen_of_another_user(self, name):
+        os.remove(self.board.path("screens/HOLIDAY.ZIP"))
+        self.board.ini(ini_lines(SEQUENCE="0", LAST="0", TARGETFILE2="", ARCHIVE=""))
+        self.board.write(name, XMAS_ANSI)
+        self.given_to_another_user(name)
+
+    def directory_for_all(self, name):
+        os.chmod(self.board.path(name), 0o777)
+
+    try:
+        OTHER = "%s (uid %d)" % (pwd.getpwuid(NOBODY).pw_name, NOBODY)
+    except KeyError:
+        OTHER = "uid %d" % NOBODY
+    RULE = "; started by root, feston uses only what belongs to root and no other user can write"
+    BANNER_ROWS = 6
+
+    # (what is done to which file, the line on standard error after its
+    # path, whether the run gets past the banner)
+    CASES = [
+        (settings_of_another_user, "FESTON.INI",
+         "belongs to %s, mode 0644" % OTHER + RULE, False),
+        (given_to_another_user, "FESTON.DAT", "belongs to %s, mode 0644" % OTHER + RULE, False),
+        (writable_by_all, "FESTON.DAT",
+         "mode 0666 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         False),
+        (given_to_another_user, "screens", "belongs to %s, mode 0755" % OTHER + RULE, False),
+        (directory_for_all, "bbs",
+         "mode 0777 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         False),
+        (given_to_another_user, "screens/HOLIDAY.ZIP",
+         "belongs to %s, mode 0644" % OTHER + RULE, True),
+        (loose_screen_of_another_user, "screens/XMAS.ANS",
+         "belongs to %s, mode 0644" % OTHER + RULE, True),
+    ]
+
+    def test_files_another_user_controls_are_refused_before_anything_changes(self):
+        for change, name, line, past_banner in self.CASES:
+            with self.subTest(change=change.__name__, name=name):
+                self.setUp()
+                change(self, name)
+                before = tree(self.board.dir)
+                outside_before = tree(self.outside)
+
+                result = self.board.run(date="2026-12-25")
+
+                self.assertEqual(75, result.status, result)
+                shown = self.board.path(name) + ("/" if os.path.isdir(self.board.path(name))
+                                                 else "")
+                self.assertEqual(("feston: %s: %s\n" % (shown, line)).encode(), result.err)
+                lines = result.text.rstrip("\n").split("\n")
+                self.assertEqual(1, [line[:9] for line in lines].count("Error!!!!"), result)
+                self.assertEqual(past_banner, len(lines) > self.BANNER_ROWS, result)
+                self.assertEqual(before, tree(self.board.dir))
+                self.assertEqual(outside_before, tree(self.outside))
+
+    @unittest.skipUnless(root_group_is_private(), "the root group has members besides root")
+    def test_a_file_of_the_root_group_alone_may_be_group_writable(self):
+        os.chmod(self.board.path("FESTON.DAT"), 0o664)
+        result = self.board.run(date="2026-12-25")
+        self.assertEqual(0, result.status, result)
+        self.assertEqual(XMAS_ANSI, self.board.read("bbs/WELCOME.ANS"))
+
+    def test_an_owner_without_an_account_gets_no_root_group(self):
+        # The board directory's group is root's; a database only the root
+        # group may read is out of reach of the owner's run, which is no
+        # member of it.
+        owner = 4242
+        try:
+            pwd.getpwuid(owner)
+            self.skipTest("uid %d has an account here" % owner)
+        except KeyError:
+            pass
+        os.chown(self.board.dir, owner, 0)
+        os.chown(self.board.path("bbs"), owner, 0)
+        os.chown(self.board.path("bbs/WELCOME.ANS"), owner, 0)
+        os.chmod(self.board.path("FESTON.DAT"), 0o640)
+
+        refused = self.board.run(date="2026-12-25")
+
+        self.assertEqual(75, refused.status, refused)
+        self.assertEqual(("feston: %s: permission denied (running as uid %d, the board's "
+                          "owner)\n" % (self.board.path("FESTON.DAT"), owner)).encode(),
+                         refused.err)
+        self.assertEqual(b"old welcome", self.board.read("bbs/WELCOME.ANS"))
+        # Readable by others, the database is the owner's run's to read.
+        os.chmod(self.board.path("FESTON.DAT"), 0o644)
+        result = self.board.run(date="2026-12-25")
+        self.assertEqual(0, result.status, result)
+        self.assertEqual(XMAS_ANSI, self.board.read("bbs/WELCOME.ANS"))
+        self.assertEqual((owner, 65534), (os.stat(self.board.path("bbs/WELCOME.ANS")).st_uid,
+                                          os.stat(self.board.path("bbs/WELCOME.ANS")).st_gid))
 
 
 class PackTest(unittest.TestCase):
