@@ -16,8 +16,10 @@
 #include <sstream>
 
 #include "base/failure.h"
-#include "platform/file_copy.h"
-#include "platform/posix_file_system.h"
+#include "platform/board_lock.h"
+#include "platform/file_commit.h"
+#include "platform/held_directory.h"
+#include "platform/posix_file.h"
 
 namespace feston {
 
@@ -37,25 +39,6 @@ int ReadHostFile(const std::string& path, std::string* bytes) {
   }
   *bytes = content.str();
   return 0;
-}
-
-std::string WriteHostFile(const std::string& path, const std::string& bytes) {
-  if (IsDeviceOrPipe(path)) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    const int error = errno;
-    return out ? "" : path + ": " + std::strerror(error);
-  }
-  PosixFileSystem files;
-  // feston-dat's commands report a problem and go on to their exit status;
-  // the failure goes no further than the file it is about.
-  try {
-    WriteReplacing(files, path, bytes);
-  } catch (const Failure& failure) {
-    return failure.detail().empty() ? path + ": " + FailureCause(failure.code()) : failure.detail();
-  }
-  return "";
 }
 
 namespace {
@@ -87,10 +70,21 @@ std::string Problem(const std::string& path, int error) {
   return path + ": " + std::strerror(error);
 }
 
-// Opens the directory a new entry goes in; a symbolic link standing in for
-// it is refused, so that nothing is made where the link leads.
-int OpenParent(const std::string& directory, std::string* problem) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// The directory `path` goes in, held, and its name there, taken as typed:
+// a host path, with no drive letter, no case folding and no "\" as a
+// separator. A symbolic link in place of the directory is refused when
+// `no_link` says so, so that nothing is made where the link leads.
+std::shared_ptr<HeldDirectory> HoldParent(const std::string& path, bool no_link, std::string* entry,
+                                          std::string* problem) {
+  const std::filesystem::path full(path);
+  *entry = full.filename().string();
+  if (entry->empty() || *entry == "." || *entry == "..") {
+    *problem = path + ": not a file name";
+    return nullptr;
+  }
+  const std::string directory = full.has_parent_path() ? full.parent_path().string() : ".";
+  const int fd =
+      open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (no_link ? O_NOFOLLOW : 0));
   if (fd < 0) {
     // Read before anything else can change it.
     const int error = errno;
@@ -98,8 +92,24 @@ int OpenParent(const std::string& directory, std::string* problem) {
     const bool link = lstat(directory.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     *problem =
         link ? directory + ": is a symbolic link, not a directory" : Problem(directory, error);
+    return nullptr;
   }
-  return fd;
+  return std::make_shared<HeldDirectory>(fd, full.has_parent_path() ? directory : "");
+}
+
+// A new file in `directory` for `entry`, locked as the program's own are, so
+// that a run sweeping the directory for a killed run's leftovers passes it
+// by; removed when given up.
+std::unique_ptr<PosixNewFile> NewFileIn(const std::shared_ptr<HeldDirectory>& directory,
+                                        const std::string& entry, const std::string& path,
+                                        std::string* problem) {
+  std::string temp;
+  const int fd = MakeLockedTemporary(*directory, &temp);
+  if (fd < 0) {
+    *problem = Problem(path, errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixNewFile>(fd, directory, temp, entry, path);
 }
 
 // Moves the temporary to its name only where nothing stands there. A file
@@ -135,62 +145,73 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string CreateHostFile(const std::string& path, std::string_view bytes, unsigned mode,
-                           const HostOwner* owner) {
-  const std::filesystem::path full(path);
-  const std::string name = full.filename().string();
-  if (name.empty() || name == "." || name == "..") {
-    return path + ": not a file name";
+std::string WriteHostFile(const std::string& path, const std::string& bytes) {
+  if (IsDeviceOrPipe(path)) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    const int error = errno;
+    return out ? "" : path + ": " + std::strerror(error);
   }
+  std::string entry;
   std::string problem;
-  const Descriptor directory(
-      OpenParent(full.has_parent_path() ? full.parent_path().string() : ".", &problem));
-  if (directory.get() < 0) {
+  const std::shared_ptr<HeldDirectory> directory = HoldParent(path, false, &entry, &problem);
+  if (!directory) {
     return problem;
   }
-  // The temporary is locked while it is written, as the program's own are,
-  // so that a run sweeping the directory for a killed run's leftovers
-  // passes it by.
-  std::random_device random;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    char unique[32];
-    std::snprintf(unique, sizeof unique, ".feston-%08x.tmp", random());
-    temp = unique;
-    fd = openat(directory.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                0600);
-    if (fd < 0 && errno != EEXIST) {
-      return Problem(path, errno);
-    }
+  std::unique_ptr<PosixNewFile> file = NewFileIn(directory, entry, path, &problem);
+  if (!file) {
+    return problem;
   }
-  if (fd < 0) {
-    return path + ": no free temporary name beside it";
+  // The same rules as the program's own files: the new file written whole
+  // and synced, then moved over the old one in one step, keeping the old
+  // one's mode (but the set-id bits) and owner; the directory synced last.
+  // feston-dat's commands report a problem and go on to their exit status;
+  // the failure goes no further than the file it is about.
+  try {
+    file->Write(bytes);
+    CommitSteps({{file.get(), directory.get(), entry}}, nullptr);
+  } catch (const Failure& failure) {
+    return failure.detail().empty() ? path + ": " + FailureCause(failure.code()) : failure.detail();
   }
-  Descriptor file(fd);
-  flock(file.get(), LOCK_EX | LOCK_NB);
-  int error = WriteAll(file.get(), bytes);
-  if (error == 0 && owner != nullptr && fchown(file.get(), owner->uid, owner->gid) != 0) {
+  return "";
+}
+
+std::string CreateHostFile(const std::string& path, std::string_view bytes, unsigned mode,
+                           const HostOwner* owner) {
+  std::string entry;
+  std::string problem;
+  const std::shared_ptr<HeldDirectory> directory = HoldParent(path, true, &entry, &problem);
+  if (!directory) {
+    return problem;
+  }
+  std::unique_ptr<PosixNewFile> file = NewFileIn(directory, entry, path, &problem);
+  if (!file) {
+    return problem;
+  }
+  const int fd = file->fd();
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && owner != nullptr && fchown(fd, owner->uid, owner->gid) != 0) {
     error = errno;
   }
-  if (error == 0 && fchmod(file.get(), static_cast<mode_t>(mode)) != 0) {
+  if (error == 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
     error = errno;
   }
-  if (error == 0 && fsync(file.get()) != 0) {
+  if (error == 0 && fsync(fd) != 0) {
     error = errno;
   }
   if (error == 0) {
-    error = MoveToFreeName(directory.get(), temp, name);
+    error = MoveToFreeName(directory->fd(), file->temp(), entry);
   }
   if (error != 0) {
-    unlinkat(directory.get(), temp.c_str(), 0);
     return error == EEXIST ? path + ": already exists" : Problem(path, error);
   }
-  error = file.Close();
-  if (error == 0 && fsync(directory.get()) != 0) {
-    error = errno;
+  file->MovedAway();
+  const int synced = directory->ReadableFd();
+  if (synced >= 0 && fsync(synced) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    return Problem(path, errno);
   }
-  return error == 0 ? "" : Problem(path, error);
+  return "";
 }
 
 std::string MakeHostDirectory(const std::string& path, unsigned mode, const HostOwner* owner,

@@ -1,6 +1,8 @@
 // Whole files by their host paths, for feston-dat: read in one piece,
-// written beside the old file and renamed over it by the program's own file
-// layer, or created afresh where no file stands yet.
+// written beside the old file and renamed over it under the rules of the
+// program's own files, or created afresh where no file stands yet. A path
+// is the host's, taken as typed: no drive letters, no case folding, no "\"
+// as a separator.
 // Tested by tests/tools/host_file_test.cc.
 #pragma once
 
@@ -18,10 +20,11 @@ constexpr int kUnreadable = -1;
 int ReadHostFile(const std::string& path, std::string* bytes);
 
 /// Writes `bytes` over `path` through a new, exclusively created file beside
-/// it, which takes the old file's owner and mode and is renamed over it, so a
-/// board never sees half a file. Returns "" or what stopped it, naming the
-/// file ("out/FESTON.DAT: disk full"). A device or a pipe at `path` is
-/// written directly instead.
+/// it, locked until it is in, synced, which takes the old file's owner and
+/// mode (but the set-id bits) and is renamed over it, so a board never sees
+/// half a file; the directory is synced last. Returns "" or what stopped it,
+/// naming the file ("/srv/bbs/out/FESTON.DAT: disk full"). A device or a
+/// pipe at `path` is written directly instead.
 std::string WriteHostFile(const std::string& path, const std::string& bytes);
 
 /// Who a created file or directory belongs to.

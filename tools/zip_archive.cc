@@ -132,48 +132,14 @@ std::string PackArchive(const std::string& path, const std::vector<std::string>&
   Put32(archive, directory_offset);
   Put16(archive, 0);
 
-  if (IsDeviceOrPipe(path)) {
-    // Written through by the shared writer; the caller names the archive.
-    std::string problem = WriteHostFile(path, archive);
-    const std::string named = path + ": ";
-    if (problem.compare(0, named.size(), named) == 0) {
-      problem.erase(0, named.size());
-    }
-    return problem;
+  // The one writer of host files: a device or pipe is written through, a
+  // file replaced whole, under the same rules as the program's own.
+  std::string problem = WriteHostFile(path, archive);
+  const std::string named = path + ": ";
+  if (problem.compare(0, named.size(), named) == 0) {
+    problem.erase(0, named.size());
   }
-  const std::string temp = path + ".tmp";
-  // The temporary name is made afresh and never through a link: a link
-  // left at that name (or a leftover of a killed run) is removed, not
-  // written through.
-  if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
-    const int error = errno;
-    return temp + ": " + std::strerror(error);
-  }
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int error = errno;
-    return std::strerror(error);
-  }
-  std::FILE* out = fdopen(fd, "wb");
-  if (out == nullptr) {
-    const int error = errno;
-    close(fd);
-    std::remove(temp.c_str());
-    return std::strerror(error);
-  }
-  const bool written = std::fwrite(archive.data(), 1, archive.size(), out) == archive.size();
-  const int write_errno = errno;
-  if (std::fclose(out) != 0 || !written) {
-    const int error = written ? errno : write_errno;
-    std::remove(temp.c_str());
-    return std::strerror(error);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temp.c_str());
-    return std::strerror(error);
-  }
-  return "";
+  return problem;
 }
 
 }  // namespace feston

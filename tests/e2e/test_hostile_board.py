@@ -305,7 +305,10 @@ class RootsBoardTest(unittest.TestCase):
 
 
 class PackTest(unittest.TestCase):
-    def test_pack_never_writes_through_a_link_at_its_temporary_name(self):
+    def test_pack_takes_no_fixed_temporary_name(self):
+        # A link where a fixed temporary name (the archive's name and .tmp)
+        # would be is someone else's: it is neither written through nor
+        # removed.
         top = shared_temp_dir("feston-pack-")
         self.addCleanup(shutil.rmtree, top, True)
         victim = os.path.join(top, "victim.txt")
@@ -327,7 +330,9 @@ class PackTest(unittest.TestCase):
             self.assertEqual(OUTSIDE_TEXT, f.read())
         with zipfile.ZipFile(archive) as z:
             self.assertEqual(XMAS_ANSI, z.read("XMAS.ANS"))
-        self.assertFalse(os.path.lexists(archive + ".tmp"))
+        self.assertEqual(victim, os.readlink(archive + ".tmp"))
+        self.assertEqual(sorted(["HOLIDAY.ZIP", "HOLIDAY.ZIP.tmp", "XMAS.ANS", "victim.txt"]),
+                         sorted(os.listdir(top)))
 
 
 if __name__ == "__main__":

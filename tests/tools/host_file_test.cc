@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/temp_dir.h"
+
 namespace feston {
 namespace {
 
@@ -128,6 +130,35 @@ TEST_F(HostFileTest, MakesADirectoryOrTakesTheOneThere) {
   EXPECT_EQ(Path("link: is a symbolic link, not a directory"),
             MakeHostDirectory(Path("link"), 0755, nullptr, &made));
   EXPECT_FALSE(made);
+}
+
+// A path typed on feston-dat's command line is a Linux path: no drive
+// letter, no other letter case, no backslash as a separator.
+TEST_F(HostFileTest, PathsAreTakenAsTyped) {
+  std::ofstream(Path("OUT.DAT")) << "the other file";
+  ScopedDirectory here(dir_);
+  for (const char* name : {"out.dat", "a:b.dat", "x\\y.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ("", WriteHostFile(name, name));
+    std::string bytes;
+    EXPECT_EQ(0, ReadHostFile(name, &bytes));
+    EXPECT_EQ(name, bytes);
+  }
+  std::string bytes;
+  EXPECT_EQ(0, ReadHostFile("OUT.DAT", &bytes));
+  EXPECT_EQ("the other file", bytes);
+  EXPECT_EQ((std::vector<std::string>{"OUT.DAT", "a:b.dat", "out.dat", "x\\y.dat"}), Entries());
+}
+
+// The new bytes take the old file's mode, but never its set-id bits.
+TEST_F(HostFileTest, AReplacementCarriesNoSetIdBits) {
+  const std::string path = Path("screen.ans");
+  std::ofstream(path) << "old";
+  ASSERT_EQ(0, chmod(path.c_str(), 06755));
+  EXPECT_EQ("", WriteHostFile(path, "new"));
+  struct stat info;
+  ASSERT_EQ(0, stat(path.c_str(), &info));
+  EXPECT_EQ(0755u, info.st_mode & 07777);
 }
 
 }  // namespace
