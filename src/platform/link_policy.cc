@@ -83,10 +83,9 @@ void CheckLinkStaysIn(HeldDirectory& directory, const std::string& entry,
                             ", outside the board's directories");
 }
 
-void FollowLinks(NameResolver& names, std::shared_ptr<HeldDirectory>* directory,
-                 std::string* entry) {
+bool FollowLinks(NameResolver& names, std::shared_ptr<HeldDirectory>* directory, std::string* entry,
+                 std::string* failed, int* error) {
   struct stat info;
-  int error = 0;
   for (int hop = 0; hop < 40; ++hop) {
     if (fstatat((*directory)->fd(), entry->c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(info.st_mode)) {
@@ -106,14 +105,16 @@ void FollowLinks(NameResolver& names, std::shared_ptr<HeldDirectory>* directory,
     if (slash != std::string::npos) {
       const std::string parent = target.substr(0, slash == 0 ? 1 : slash);
       const std::string path = parent.front() == '/' ? parent : (*directory)->PathOf(parent);
-      std::shared_ptr<HeldDirectory> next = names.HoldHostDirectory(path, &error);
+      std::shared_ptr<HeldDirectory> next = names.HoldHostDirectory(path, error);
       if (!next) {
-        RaiseAt({nullptr, {}, path}, DirectoryFailure(error), error);
+        *failed = path;
+        return false;
       }
       *directory = std::move(next);
     }
     *entry = target.substr(slash == std::string::npos ? 0 : slash + 1);
   }
+  return true;
 }
 
 }  // namespace feston

@@ -23,9 +23,10 @@ void CheckLinkStaysIn(HeldDirectory& directory, const std::string& entry,
 /// Follows the links at `*entry` of `*directory` to the file at their end,
 /// or to where a link that leads nowhere yet would make it: `*directory`
 /// and `*entry` become that file's directory and name. The paths in a link
-/// are the host's, taken as they are. Raises 76 when a link leads into a
-/// directory that is not there.
-void FollowLinks(NameResolver& names, std::shared_ptr<HeldDirectory>* directory,
-                 std::string* entry);
+/// are the host's, taken as they are. False when a link leads into a
+/// directory that cannot be opened, whose host path and errno `*failed`
+/// and `*error` then give.
+bool FollowLinks(NameResolver& names, std::shared_ptr<HeldDirectory>* directory, std::string* entry,
+                 std::string* failed, int* error);
 
 }  // namespace feston

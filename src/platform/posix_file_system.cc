@@ -145,8 +145,9 @@ std::unique_ptr<NewFile> PosixFileSystem::CreateFor(std::string_view name, AtALi
     entry = reached.entry;
   }
   if (link == AtALink::kReplaceWhatItLeadsTo) {
-    if (there) {
-      FollowLinks(names_, &directory, &entry);
+    std::string failed;
+    if (there && !FollowLinks(names_, &directory, &entry, &failed, &error)) {
+      RaiseAt({nullptr, {}, failed}, DirectoryFailure(error), error);
     }
     // A file the operator made read-only is not replaced, as an editor
     // would not replace it.
@@ -347,8 +348,30 @@ std::unique_ptr<BoardLock> PosixFileSystem::LockBoard() {
 
 void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
   const NameResolver::Reached reached = names_.Reach(beside);
-  if (reached.directory) {
-    SweepTemporaries(*reached.directory);
+  if (!reached.directory) {
+    return;
+  }
+  std::vector<std::shared_ptr<HeldDirectory>> directories = {reached.directory};
+  // A settings file kept as a link is rewritten beside the file it leads
+  // to, and a killed rewrite leaves its temporary there.
+  struct stat info;
+  int error = 0;
+  std::string entry = reached.directory->Find(reached.entry, &info, &error);
+  if (!entry.empty() && S_ISLNK(info.st_mode)) {
+    // A link into a directory that is not there leaves nothing to sweep.
+    std::shared_ptr<HeldDirectory> behind = reached.directory;
+    std::string failed;
+    if (FollowLinks(names_, &behind, &entry, &failed, &error)) {
+      directories.push_back(std::move(behind));
+    }
+  }
+  for (const std::shared_ptr<HeldDirectory>& directory : directories) {
+    // A directory another user controls is no run's of this board to sweep.
+    struct stat held;
+    if (identity_.checked && (!directory->Info(&held) || !WhyNotTrusted(identity_, held).empty())) {
+      continue;
+    }
+    SweepTemporaries(*directory);
   }
 }
 

@@ -55,7 +55,8 @@ class PosixFileSystem : public FileSystem {
   /// does not part a second run from it, and no file is created for it.
   std::unique_ptr<BoardLock> LockBoard() override;
   /// Removes the files named .feston-*.tmp whose creator no longer holds
-  /// their lock.
+  /// their lock, beside `beside` and, when it is a symbolic link, beside the
+  /// file it leads to; a directory the run may not use is left alone.
   void RemoveStaleTemporaries(std::string_view beside) override;
 
   void CheckDirectoryOwner(std::string_view directory) override;

@@ -221,8 +221,9 @@ class FileSystem {
   /// other run shares (a fake, a dry run) need no lock.
   virtual std::unique_ptr<BoardLock> LockBoard() { return std::make_unique<BoardLock>(); }
   /// Removes the temporary files that runs which were killed left in the
-  /// directory of `beside`, and never those of a run still going. Never raises:
-  /// what cannot be removed stays.
+  /// directory of `beside` (and, when `beside` is a symbolic link, in that
+  /// of the file it leads to), and never those of a run still going. Never
+  /// raises: what cannot be removed stays.
   virtual void RemoveStaleTemporaries(std::string_view /*beside*/) {}
 };
 

@@ -7,10 +7,11 @@
 namespace feston {
 
 void RemoveLeftovers(const RunState& run, Platform& os) {
-  // Any name in a directory stands for the directory.
+  // FESTON.INI stands for the board directory, and for the directory of
+  // the file it leads to when it is a link; "." for a directory itself.
   os.files.RemoveStaleTemporaries("FESTON.INI");
-  os.files.RemoveStaleTemporaries(run.settings.target_path + "FESTON.INI");
-  os.files.RemoveStaleTemporaries(run.settings.source_path + "FESTON.INI");
+  os.files.RemoveStaleTemporaries(run.settings.target_path + ".");
+  os.files.RemoveStaleTemporaries(run.settings.source_path + ".");
 }
 
 }  // namespace feston

@@ -8,9 +8,10 @@
 namespace feston {
 
 /// Removes the stale temporary files of earlier runs from every directory a
-/// swap writes: the board's own (FESTON.INI), TargetPath and SourcePath
-/// (where archived screens are unpacked). Call it holding the board's lock,
-/// after ReadConfig. Never raises.
+/// swap writes or wrote: the board's own (FESTON.INI), that of the file a
+/// linked FESTON.INI leads to, TargetPath and SourcePath (where archived
+/// screens were once unpacked). Call it holding the board's lock, after
+/// ReadConfig. Never raises.
 void RemoveLeftovers(const RunState& run, Platform& os);
 
 }  // namespace feston

@@ -89,8 +89,8 @@ TEST_F(RunDriverLockTest, SwapHoldsTheLockFromBeforeTheSettingsToTheEnd) {
   EXPECT_EQ(0, RunDriver(locking_os, ""));
   EXPECT_EQ("welcome", locking.Content("BBS\\LOGON.ASC"));
   EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R FESTON.INI",
-                                      "clean BBS\\FESTON.INI after R FESTON.INI",
-                                      "clean SCREENS\\FESTON.INI after R FESTON.INI",
+                                      "clean BBS\\. after R FESTON.INI",
+                                      "clean SCREENS\\. after R FESTON.INI",
                                       "unlock after " + locking.LastOpened()}),
             locking.log);
 }
@@ -100,8 +100,8 @@ TEST_F(RunDriverLockTest, FailedSwapHoldsTheLockThroughItsReport) {
   EXPECT_EQ(ErrDatabaseMissing, RunDriver(locking_os, ""));
   // The leftovers go even though the run then stops on the database.
   EXPECT_EQ((std::vector<std::string>{"lock after nothing", "clean FESTON.INI after R FESTON.INI",
-                                      "clean BBS\\FESTON.INI after R FESTON.INI",
-                                      "clean SCREENS\\FESTON.INI after R FESTON.INI",
+                                      "clean BBS\\. after R FESTON.INI",
+                                      "clean SCREENS\\. after R FESTON.INI",
                                       "unlock after L FESTON.DAT"}),
             locking.log);
 }

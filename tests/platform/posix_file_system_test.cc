@@ -422,6 +422,43 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   files.RemoveStaleTemporaries("Q:\\ANY.NAME");
 }
 
+// A killed run's temporary goes whatever its mode: one that may only be
+// written (the mode of the file it was to replace) is opened for writing to
+// ask for its lock, one that may only be read for reading.
+TEST_F(PosixFileSystemTest, StaleTemporariesGoWhateverTheirMode) {
+  const TempDir shared(TempDir::Reach::kOthers);
+  shared.MakeDirectory("bbs");
+  const std::pair<const char*, mode_t> kLeft[] = {{".feston-wr1te.tmp", 0200},
+                                                  {".feston-r3ad.tmp", 0400}};
+  for (const auto& [name, mode] : kLeft) {
+    shared.Write(std::string("bbs/") + name, "left by a killed run");
+    ASSERT_EQ(0, chmod(shared.Host(std::string("bbs/") + name).c_str(), mode));
+    if (geteuid() == 0) {
+      ASSERT_EQ(0, chown(shared.Host(std::string("bbs/") + name).c_str(), 65534, 65534));
+    }
+  }
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, chown(shared.Host("bbs").c_str(), 65534, 65534));
+  }
+  EXPECT_EQ(kRanClean, RunUnprivileged(shared.Host("bbs"), [&] {
+              PosixFileSystem sweeping;
+              sweeping.RemoveStaleTemporaries(shared.Dos("BBS\\."));
+            }));
+  EXPECT_TRUE(shared.Entries("bbs").empty());
+}
+
+// A settings file kept as a link is rewritten beside the file it leads to;
+// a killed rewrite's temporary there is swept too.
+TEST_F(PosixFileSystemTest, TheSweepReachesWhereALinkedSettingsFileLeads) {
+  dir.MakeDirectory("shared");
+  dir.MakeDirectory("board");
+  dir.Write("shared/FESTON.INI", "LAST=1");
+  dir.Write("shared/.feston-k1ll3d.tmp", "LAST=");
+  ASSERT_EQ(0, symlink("../shared/FESTON.INI", dir.Host("board/FESTON.INI").c_str()));
+  files.RemoveStaleTemporaries(dir.Dos("BOARD\\FESTON.INI"));
+  EXPECT_EQ(std::vector<std::string>{"FESTON.INI"}, dir.Entries("shared"));
+}
+
 TEST_F(PosixFileSystemTest, LockBoardIsExclusiveAndOutlivesARenameOfTheSettings) {
   dir.Write("FESTON.INI", "settings");
   ScopedDirectory in_board(dir.Host());

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
+#include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
 #include "platform/file_copy.h"
 #include "platform/posix_file_system.h"
@@ -94,22 +96,43 @@ TEST_F(PosixLinksTest, FileBehindALinkIsReplacedInItsOwnDirectoryKeepingItsMode)
   EXPECT_EQ("LAST=2", dir.Read("OTHER.INI"));
 }
 
+// By the kernel's check (openat2 with RESOLVE_BENEATH) and by hand, as a
+// kernel without openat2 has it: the same answers.
 TEST_F(PosixLinksTest, AReadThroughALinkMustStayInTheGivenDirectories) {
   dir.MakeDirectory("screens");
+  dir.MakeDirectory("bbs");
   dir.Write("screens/real.ans", "inside");
+  dir.Write("bbs/board.ans", "the board's");
   outside.Write("secret.txt", "outside");
   Link("real.ans", "screens/INSIDE.ANS");
+  Link(dir.Host("screens/real.ans"), "screens/ABSOLUTE.ANS");
+  Link("../bbs/board.ans", "screens/BESIDE.ANS");
   Link(outside.Host("secret.txt"), "screens/OUTSIDE.ANS");
+  Link(std::filesystem::relative(outside.Host("secret.txt"), dir.Host("screens")).string(),
+       "screens/CLIMBING.ANS");
   Link(outside.Host("none.txt"), "screens/NOWHERE.ANS");
-  const std::vector<std::string> board = {dir.Dos("screens") + "\\"};
-  files.CheckLinkStaysIn(dir.Dos("screens\\INSIDE.ANS"), board);
-  files.CheckLinkStaysIn(dir.Dos("screens\\NOWHERE.ANS"), board);
-  files.CheckLinkStaysIn(dir.Dos("screens\\real.ans"), board);
-  try {
-    files.CheckLinkStaysIn(dir.Dos("screens\\OUTSIDE.ANS"), board);
-    FAIL() << "a link out of the board was taken";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(ErrBadFileName, failure.code());
+  const std::vector<std::string> board = {dir.Dos("screens") + "\\", dir.Dos("bbs") + "\\"};
+  struct Case {
+    const char* name;
+    bool stays;
+  };
+  static const Case kCases[] = {
+      {"INSIDE.ANS", true}, {"ABSOLUTE.ANS", true}, {"BESIDE.ANS", true},    {"NOWHERE.ANS", true},
+      {"real.ans", true},   {"OUTSIDE.ANS", false}, {"CLIMBING.ANS", false},
+  };
+  for (const bool kernel : {true, false}) {
+    files.UseOpenat2(kernel);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (kernel ? " by openat2" : " by hand"));
+      const std::string name = dir.Dos(std::string("screens\\") + c.name);
+      if (c.stays) {
+        files.CheckLinkStaysIn(name, board);
+      } else {
+        EXPECT_EQ(dir.Host(std::string("screens/") + c.name) + ": a symbolic link to " +
+                      outside.Host("secret.txt") + ", outside the board's directories",
+                  ExpectFailure(ErrBadFileName, [&] { files.CheckLinkStaysIn(name, board); }));
+      }
+    }
   }
   // The directory the link leads to, once it is given, is the board's too.
   files.CheckLinkStaysIn(dir.Dos("screens\\OUTSIDE.ANS"),
