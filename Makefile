@@ -16,17 +16,17 @@ configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 deps:
-	scripts/install-deps.sh
+	@scripts/install-deps.sh
 
-test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitize
+# Quiet: each build's output goes to its build.log, shown only when it fails,
+# and of the tests only the failures (with their output) and the summary.
+test: deps
+	@scripts/quiet-test.sh $(BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(MAKE) --no-print-directory sanitize
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@test -f $(SAN_BUILD)/CMakeCache.txt || cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFESTON_SANITIZE=ON
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/quiet-test.sh $(SAN_BUILD) $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DFESTON_SANITIZE=ON
 
 # clang-tidy over the program and the tool, with the checks of .clang-tidy,
 # then clang-format and the whitespace rules over the tree; any finding fails. Kept out of `make test`: it wants clang-tidy 14 itself,

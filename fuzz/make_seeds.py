@@ -217,6 +217,14 @@ def main():
         '11/20 moved Tuesday -1, Wednesday -2, Thursday +4, Friday +3 | Soberania | S.ANS',
         'until 2040 | | | weekday-offset 3', 'Friday the 13th | F13 | F.ANS', 'from 2020 until 2030',
         'observed "Nobody" | x | x.ans', 'pool | P | P.ANS', 'from 2021', '']).encode()
+    # Taking lines back out: a plain one, one with its years and days off, a
+    # day off alone, a name no line has, and one in an unclosed quote.
+    seeds['rule_file/without'] = '\n'.join([
+        'default | Welcome | W.ANS', '1/1 | New Year | NY.ANS',
+        'observed Saturday and Sunday | New Year off | NY.ANS', '6/19 | Juneteenth | J.ANS',
+        'from 2021', 'observed Sunday | Juneteenth off | J.ANS', '12/25 | Christmas | X.ANS',
+        'without "juneteenth"', 'without "New Year off"', 'observed "Christmas" Sunday | X | X.ANS',
+        'without "Christmas"', 'without "Nobody"', 'without "open', 'WITHOUT "New Year"', '']).encode()
     # UTF-8 text, a character code page 437 lacks, and code page 437 bytes.
     seeds['rule_file/utf8'] = ('default | Bienvenue \u2554\u2550\u2557 | W\u00c9.ANS\n'
                                '07/14 | F\u00eate nationale | FETE.ANS\n'

@@ -1,6 +1,6 @@
 # What `make install` and the Debian package (scripts/make-deb.sh) put in
-# place besides the programs and the manual pages: the sample board, the
-# README and the systemd units.
+# place besides the programs: the manual pages, the sample board, the README
+# and the systemd units.
 
 # The version the banner shows is the package's version.
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/src/report/banner.h FESTON_VERSION_LINE
@@ -31,7 +31,22 @@ install(DIRECTORY ${BOARD_SOURCE}/screens DESTINATION ${FESTON_BOARD_DIR})
 install(FILES ${BOARD_BUILD}/HOLIDAYS.ZIP DESTINATION ${FESTON_BOARD_DIR}/screens)
 install(DIRECTORY DESTINATION ${FESTON_BOARD_DIR}/bbs)
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual pages and the README, as installed, name the paths this
+# configuration installs to: they are written with those of a default `make
+# install` (/usr/local), which scripts/install-paths.cmake replaces. CMake
+# writes them when it runs, and runs again when one of them changes.
+set(FESTON_INSTALLED_DOCS ${CMAKE_BINARY_DIR}/installed)
+foreach(doc man/feston.1 man/feston-dat.1 README.md)
+  set(IN ${CMAKE_CURRENT_SOURCE_DIR}/${doc})
+  set(OUT ${FESTON_INSTALLED_DOCS}/${doc})
+  set(BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+  set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR})
+  include(${CMAKE_CURRENT_SOURCE_DIR}/scripts/install-paths.cmake)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${IN})
+endforeach()
+install(FILES ${FESTON_INSTALLED_DOCS}/man/feston.1 ${FESTON_INSTALLED_DOCS}/man/feston-dat.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${FESTON_INSTALLED_DOCS}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # What scripts/make-deb.sh needs to know of this build.
 set(FESTON_MAINTAINER "feston developers <feston@users.noreply.github.com>" CACHE STRING

@@ -32,6 +32,27 @@ for path in usr/bin/feston usr/bin/feston-dat usr/share/man/man1/feston.1.gz \
   [ -e "$root/$path" ] || fail "the package has no $path"
 done
 ls "$root"/usr/share/feston/holidays/*.rules >/dev/null 2>&1 || fail "the package has no holiday sets"
+grep -qx "License: Expat" "$root/usr/share/doc/feston/copyright" ||
+  fail "the copyright file does not give the Expat (MIT) licence"
+
+# The manual pages and the README name the package's own paths, and the
+# files they name are in it.
+docs="$work/docs"
+mkdir "$docs"
+for page in feston feston-dat; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" >"$docs/$page.1"
+done
+cp "$root/usr/share/doc/feston/README.md" "$docs/"
+if grep -n "/usr/local/bin/feston\|/usr/local/share/feston" "$docs"/*; then
+  fail "the packaged manual pages or README name paths the package does not install"
+fi
+grep -q "cd /srv/bbs && /usr/bin/feston" "$docs/feston.1" ||
+  fail "feston(1) does not give the packaged program in its cron line"
+# (XX.rules stands for any country.)
+for named in $(grep -oh "/usr/share/feston/holidays/[A-Z][A-Z]\.rules" "$docs"/* | grep -v /XX |
+  sort -u); do
+  [ -e "$root$named" ] || fail "the documentation names $named, which the package does not hold"
+done
 
 # The units as systemd reads them for the board in /srv/bbs, with the
 # package's manual pages for their Documentation= lines. Any remark fails.
@@ -69,25 +90,39 @@ if [ -n "$faketime_lib" ]; then
 fi
 # The service's own command line, pointed at the unpacked program.
 command=$(sed -n 's/^ExecStart=//p' "$units/feston@.service" | sed -e 's/\$\$/$/g' -e 's/%%/%/g' \
-  -e "s|/usr/bin/feston|$program|")
+  -e "s|/usr/bin/feston|$program|g")
 case $command in
   "/bin/sh -c '"*"'") command=${command#"/bin/sh -c '"}; command=${command%"'"} ;;
   *) fail "unexpected ExecStart: $command" ;;
 esac
-owner=root
+# Runs the service's command on a fresh copy of the sample board owned by
+# `owner` (a user name or a bare uid) and checks what it installed.
+run_service() {
+  owner=$1
+  rm -rf "$board"
+  cp -R "$root/usr/share/feston/board" "$board"
+  if [ "$owner" != root ]; then
+    chown -R "$owner:$2" "$board"
+  fi
+  echo "check-deb: the service's command on a copy of the sample board, owned by $owner"
+  (cd "$board" && sh -c "$command") >"$work/out" 2>&1 ||
+    fail "the packaged feston failed for $owner: $(cat "$work/out")"
+  if [ -n "$faketime_lib" ]; then
+    cmp -s "$board/bbs/WELCOME.ans" "$board/screens/XMAS.ANS" ||
+      fail "the packaged feston did not install the Christmas screen"
+  fi
+  [ "$(stat -c %u:%g "$board/bbs/WELCOME.asc")" = "$(stat -c %u:%g "$board")" ] ||
+    fail "the installed screen does not belong to the board's owner $owner"
+}
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-  # Run as root, the service takes the identity of the board's owner.
-  owner=nobody
-  chown -R nobody "$board"
+  # Run as root, the service takes the identity of the board's owner: one
+  # with an account, and a bare uid that has none.
   chmod 0755 "$work" "$work/srv" "$root" "$root/usr" "$root/usr/bin"
+  run_service nobody "$(id -g nobody)"
+  uid=4242
+  while getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
+  run_service "$uid" "$uid"
+else
+  run_service root root
 fi
-echo "check-deb: the service's command on a copy of the sample board, owned by $owner"
-(cd "$board" && sh -c "$command") >"$work/out" 2>&1 ||
-  fail "the packaged feston failed: $(cat "$work/out")"
-if [ -n "$faketime_lib" ]; then
-  cmp -s "$board/bbs/WELCOME.ans" "$board/screens/XMAS.ANS" ||
-    fail "the packaged feston did not install the Christmas screen"
-fi
-[ "$(stat -c %U "$board/bbs/WELCOME.asc")" = "$owner" ] ||
-  fail "the installed screen is not owned by the board's owner $owner"
 echo "check-deb: $deb is good"

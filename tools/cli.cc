@@ -15,11 +15,14 @@
 
 #include "base/failure.h"
 #include "base/failure_table.h"
+#include "base/file_name.h"
 #include "base/text.h"
 #include "cp437_text.h"
+#include "database_builder.h"
 #include "database_check.h"
 #include "dry_run.h"
 #include "host_file.h"
+#include "rule_include.h"
 #include "settings/config_file.h"
 
 namespace feston {
@@ -101,6 +104,38 @@ bool Options::Has(std::string_view flag) const {
     }
   }
   return false;
+}
+
+bool IsRuleFile(const std::string& path, std::string_view bytes) {
+  if (NameExtension(path) == ".DAT") {
+    return false;
+  }
+  for (const char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 && ch != '\t' && ch != '\r' && ch != '\n') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadDatabase(const std::string& path, std::string* bytes) {
+  if (!ReadFile(path, bytes)) {
+    return false;
+  }
+  if (bytes->empty() || !IsRuleFile(path, *bytes)) {
+    return true;
+  }
+  const BuiltDatabase built = BuildDatabase(ParseRuleFile(*bytes, path, DiskReader()));
+  PrintDiagnostics(path, built.errors, "error");
+  if (!built.errors.empty()) {
+    std::cerr << "feston-dat: " << path << " is a rule file that does not build\n";
+    return false;
+  }
+  std::cerr << "feston-dat: " << path
+            << ": note: a rule file, not a database: taken as the database it builds\n";
+  *bytes = EncodeDatabase(built.records);
+  return true;
 }
 
 bool ParseOptions(int argc, char** argv, std::string_view allowed, std::string_view switches,

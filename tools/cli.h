@@ -42,6 +42,17 @@ int UsageError(const std::string& message);
 /// Reads a whole file; on failure says why on standard error.
 bool ReadFile(const std::string& path, std::string* bytes);
 
+/// Whether `bytes`, read from `path`, are a rule file rather than a
+/// database: a database's words hold NUL and other control bytes, which no
+/// rule file has, and a file named *.DAT is a database whatever it holds.
+bool IsRuleFile(const std::string& path, std::string_view bytes);
+
+/// Reads the database at `path` for the commands that date its holidays. A
+/// rule file given instead is compiled in memory, as build would write it,
+/// with a note on standard error that says so; its errors are printed and
+/// the read fails.
+bool ReadDatabase(const std::string& path, std::string* bytes);
+
 /// Writes beside the target and renames over it; on failure says why.
 bool WriteFile(const std::string& path, const std::string& bytes);
 

@@ -42,7 +42,11 @@ int Build(const Options& options) {
     return kExitProblem;
   }
   const BuiltDatabase built = BuildDatabase(ParseRuleFile(text, rules, DiskReader()));
-  PrintDiagnostics(rules, built.notes, "note");
+  // --quiet is for builds where the notes are known and meant, such as a
+  // country's set, which leaves the default to the board's own file.
+  if (!options.Has("--quiet")) {
+    PrintDiagnostics(rules, built.notes, "note");
+  }
   PrintDiagnostics(rules, built.errors, "error");
   if (!built.errors.empty()) {
     std::cerr << "feston-dat: " << output << " not written\n";
@@ -63,6 +67,11 @@ int Dump(const Options& options) {
   const std::string& path = options.positional[0];
   std::string bytes;
   if (!ReadFile(path, &bytes)) {
+    return kExitProblem;
+  }
+  if (!bytes.empty() && IsRuleFile(path, bytes)) {
+    std::cerr << "feston-dat: " << path << ": error: a rule file, not a database: dump takes "
+              << "a database (FESTON.DAT), which `feston-dat build " << path << "` writes\n";
     return kExitProblem;
   }
   if (bytes.empty()) {

@@ -16,6 +16,8 @@
 #include "base/failure.h"
 #include "base/file_name.h"
 #include "base/text.h"
+#include "board_access_check.h"
+#include "board_layout.h"
 #include "calendar/calendar_math.h"
 #include "calendar/year_list.h"
 #include "cli.h"
@@ -34,26 +36,6 @@
 #include "zip_archive.h"
 
 namespace feston {
-
-namespace {
-
-// A database is binary: its words hold NUL and other control bytes, which
-// no rule file has. A file named *.DAT is a database whatever it holds, so
-// that a short or damaged one is reported as such.
-bool IsRuleFile(const std::string& path, const std::string& bytes) {
-  if (NameExtension(path) == ".DAT") {
-    return false;
-  }
-  for (const char ch : bytes) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 && ch != '\t' && ch != '\r' && ch != '\n') {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -99,6 +81,44 @@ int Verdict(int errors, int warnings) {
   return errors > 0 ? kExitProblem : 0;
 }
 
+// The codes the board's software reads in its screens, for a board whose
+// FESTON.INI names its software (as init writes it): a plain directory of
+// screens has none of its own.
+std::optional<BoardCodes> CodesOfSoftware(BoardSoftware software) {
+  switch (software) {
+    case BoardSoftware::kSynchronet:
+      return BoardCodes::kSynchronet;
+    case BoardSoftware::kMystic:
+    case BoardSoftware::kEnigma:
+    case BoardSoftware::kWwiv:
+      return BoardCodes::kPipe;
+    case BoardSoftware::kPlain:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Without --codes, a ";SOFTWARE=" remark of FESTON.INI says what the
+// board's software reads; a note says which codes that makes.
+void TakeCodesOfSoftware(std::string_view ini, std::optional<BoardCodes>* codes,
+                         std::vector<Finding>* findings) {
+  const std::optional<BoardSoftware> software = SoftwareOfConfig(ini);
+  if (*codes || !software) {
+    return;
+  }
+  *codes = CodesOfSoftware(*software);
+  if (*codes) {
+    Finding note{false, 0,
+                 "names the board's software " + std::string(SoftwareTitle(*software)) +
+                     " (;SOFTWARE=" + std::string(SoftwareWord(*software)) +
+                     "): its screens are checked for the codes it reads, as with --codes " +
+                     std::string(BoardCodesName(**codes))};
+    note.note = true;
+    note.about_ini = true;
+    findings->push_back(note);
+  }
+}
+
 }  // namespace
 
 int Check(const Options& options) {
@@ -134,6 +154,7 @@ int Check(const Options& options) {
   }
   std::vector<Finding> findings;
   std::optional<Settings> settings;
+  bool judged = true;  // false: the board cannot be judged as the run finds it
   int errors = 0;
   int warnings = 0;
   if (!ini_path.empty()) {
@@ -144,6 +165,7 @@ int Check(const Options& options) {
     int failure_code = 0;
     settings = LoadSettings(ini_path, ini, &failure_code);
     findings = CheckConfigText(ini, failure_code);
+    TakeCodesOfSoftware(ini, &codes, &findings);
     const bool told = std::any_of(findings.begin(), findings.end(),
                                   [](const Finding& finding) { return finding.error; });
     if (!settings && !told) {
@@ -155,6 +177,11 @@ int Check(const Options& options) {
     }
     if (!EnterBoard(ini_path)) {
       return Verdict(errors + 1, 0);
+    }
+    // From here on the board is read as the run reads it.
+    if (std::optional<Finding> identity = JudgeAsTheRunsUser()) {
+      findings.push_back(*identity);
+      judged = !identity->error;
     }
   } else {
     std::cerr << "feston-dat: warning: no FESTON.INI given or in the current directory: screen "
@@ -168,8 +195,13 @@ int Check(const Options& options) {
   input.files = &disk;
   input.first_year = CurrentYear();
   input.codes = codes;
-  for (Finding& finding : CheckDatabase(input)) {
-    findings.push_back(std::move(finding));
+  if (judged) {
+    for (Finding& finding : CheckDatabase(input)) {
+      findings.push_back(std::move(finding));
+    }
+    if (settings) {
+      CheckBoardWritable(*settings, disk, &findings);
+    }
   }
   if (settings) {
     for (Finding& finding : CheckLayout(*settings, bytes, disk)) {

@@ -194,17 +194,21 @@ int Day(const Options& options) {
   } else if (!ParseDay(options.positional[0], &year, &month, &day)) {
     return UsageError("\"" + options.positional[0] + "\" is not a date MM/DD/YYYY or YYYY-MM-DD");
   }
-  // The pictures' directory is the caller's, not the board's, which the
-  // dry run moves to.
+  // The page and the pictures' directory are the caller's, not the board's,
+  // which the dry run moves to.
   std::filesystem::path png_directory;
   if (!options.png.empty()) {
     png_directory = std::filesystem::absolute(options.png).lexically_normal();
+  }
+  std::string html;
+  if (!options.html.empty()) {
+    html = std::filesystem::absolute(options.html).lexically_normal().string();
   }
   std::string dat_path;
   std::string ini_path;
   std::string dat;
   std::string ini;
-  if (!LocateBoardFiles(options, true, &dat_path, &ini_path) || !ReadFile(dat_path, &dat) ||
+  if (!LocateBoardFiles(options, true, &dat_path, &ini_path) || !ReadDatabase(dat_path, &dat) ||
       !ReadFile(ini_path, &ini) || !EnterBoard(ini_path)) {
     return kExitProblem;
   }
@@ -227,8 +231,8 @@ int Day(const Options& options) {
   PrintNotes(dry.console.error_lines);
   PrintFailure(run, failure_code);
   int show_status = 0;
-  if (options.Has("--show") || !options.html.empty() || !options.png.empty()) {
-    show_status = ShowInstalledScreens(changes, options.html, png_directory, codes);
+  if (options.Has("--show") || !html.empty() || !png_directory.empty()) {
+    show_status = ShowInstalledScreens(changes, html, png_directory, codes);
   }
   return failure_code != 0 || damaged ? kExitProblem : show_status;
 }

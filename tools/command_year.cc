@@ -59,7 +59,7 @@ int Year(const Options& options) {
   }
   std::string dat_path;
   std::string dat;
-  if (!LocateBoardFiles(options, false, &dat_path, nullptr) || !ReadFile(dat_path, &dat)) {
+  if (!LocateBoardFiles(options, false, &dat_path, nullptr) || !ReadDatabase(dat_path, &dat)) {
     return kExitProblem;
   }
   const bool damaged = WarnOfDamage(dat_path, dat);

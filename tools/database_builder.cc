@@ -156,13 +156,6 @@ std::string FeastList() {
   return list;
 }
 
-// Whether the line's record dates holidays that a day off in lieu can
-// observe: record 1 is the count's, and days off do not observe days off.
-bool Observable(const RuleLine& line) {
-  return line.kind != RuleKind::kDefault && line.kind != RuleKind::kObservedDay &&
-         line.record.rule_type != RuleObservedDay && IsDatedRuleType(line.record.rule_type);
-}
-
 std::string LineName(const RuleLine& line) {
   return "line " + std::to_string(line.line_number) + (line.file.empty() ? "" : " of " + line.file);
 }
@@ -215,15 +208,7 @@ void ResolveObservedDays(const RuleFile& file, const std::vector<int>& positions
     int target = -1;
     std::string problem;
     if (line.observed_by == ObservedBy::kLineAbove) {
-      for (std::size_t j = i; j-- > 0;) {
-        if (file.lines[j].file != line.file) {
-          break;
-        }
-        if (Observable(file.lines[j])) {
-          target = static_cast<int>(j);
-          break;
-        }
-      }
+      target = ObservedLineAbove(file.lines, i);
       problem =
           "\"observed\" without a name observes the nearest holiday line above it in its "
           "file, and there is none; name the holiday, as in observed \"New Year's Day\"";

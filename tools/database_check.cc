@@ -25,6 +25,7 @@
 #include "platform/file_copy.h"
 #include "platform/zip_reader.h"
 #include "screen_code_check.h"
+#include "screen_files_check.h"
 #include "settings/holiday_database.h"
 
 namespace feston {
@@ -516,7 +517,8 @@ struct RecordTally {
   int templates = 0;
   int pool = 0;
   std::set<std::string> loose_and_archived;
-  std::set<std::string> screens;  // every plain screen file name of the records
+  std::set<std::string> screens;         // every plain screen file name of the records
+  std::map<std::string, int> installed;  // the screens a day can put up, with their first record
 };
 
 // Why the day off in lieu or the year range at `position` gives nothing,
@@ -657,6 +659,22 @@ void CheckIslamicReach(const HolidayRecord& record, int position, int first_year
   }
 }
 
+// A date of one year gone by (a set keeps such a day for the record, as
+// Germany's keeps Reformation Day 10/31/2017) is never dated again: nothing
+// about it can go wrong, not even a missing screen, and a note says so.
+bool IsPastOneYearDate(const HolidayRecord& record, int type, int position, int this_year,
+                       std::vector<Finding>* out) {
+  if (type != RuleOneYearDate || record.weekday_offset >= this_year) {
+    return false;
+  }
+  Finding note{false, position,
+               "is dated only in " + std::to_string(record.weekday_offset) +
+                   ", a year gone by: no run installs its screen again"};
+  note.note = true;
+  out->push_back(note);
+  return true;
+}
+
 // Whether the record is a default choice that the settings' SEQUENCE= can
 // pick (any, when `sequence` is below 0: no settings); counts the pool.
 bool IsPicked(int type, int position, float sequence, RecordTally& tally) {
@@ -685,6 +703,7 @@ void CheckScreen(const HolidayRecord& record, int position, bool installed,
     return;
   }
   const std::string name = FieldName(record.screen_file);
+  tally.installed.emplace(name, position);
   const std::string extension = NameExtension(name);
   if (extension != settings->ascii_ext && extension != settings->ansi_ext) {
     out->push_back({true, position,
@@ -794,7 +813,8 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
       tally.screens.insert(FieldName(record.screen_file));
     }
     const int type = dated ? record.rule_type : 0;
-    const bool shown = CheckRule(records, position, type, dated, tally, &out);
+    const bool shown = CheckRule(records, position, type, dated, tally, &out) &&
+                       !IsPastOneYearDate(record, type, position, input.first_year, &out);
     if (type == RuleIslamicDate) {
       CheckIslamicReach(record, position, input.first_year, input.years, &out);
     }
@@ -816,6 +836,7 @@ std::vector<Finding> CheckDatabase(const CheckInput& input) {
          CheckScreenCodes(ScreensToCheck(*settings, *board, tally.screens), input.codes)) {
       out.push_back(std::move(finding));
     }
+    CheckScreenFiles(*settings, disk, tally.installed, &out);
   }
   CheckCrowdedDays(input, disk, &out);
   SortFindings(out);

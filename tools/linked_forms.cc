@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "calendar/year_range.h"
 #include "rule_forms.h"
 #include "rule_text.h"
 
@@ -224,6 +225,23 @@ std::string QuotedName(std::string_view name) {
 
 bool SameName(std::string_view a, std::string_view b) {
   return Lower(TrimTrailingSpaces(a)) == Lower(TrimTrailingSpaces(b));
+}
+
+bool Observable(const RuleLine& line) {
+  return line.kind != RuleKind::kDefault && line.kind != RuleKind::kObservedDay &&
+         line.record.rule_type != RuleObservedDay && IsDatedRuleType(line.record.rule_type);
+}
+
+int ObservedLineAbove(const std::vector<RuleLine>& lines, std::size_t at) {
+  for (std::size_t j = at; j-- > 0;) {
+    if (lines[j].file != lines[at].file) {
+      return -1;
+    }
+    if (Observable(lines[j])) {
+      return static_cast<int>(j);
+    }
+  }
+  return -1;
 }
 
 }  // namespace feston

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rule_file.h"
 #include "rule_when.h"
@@ -36,5 +37,14 @@ std::string QuotedName(std::string_view name);
 /// Whether two name fields are the same name, ignoring trailing spaces and
 /// the case of ASCII letters.
 bool SameName(std::string_view a, std::string_view b);
+
+/// Whether the line's record dates holidays that a day off in lieu can
+/// observe: record 1 is the count's, and days off do not observe days off.
+bool Observable(const RuleLine& line);
+
+/// The index of the holiday line that the day off in lieu `lines[at]`, which
+/// names none, observes: the nearest observable line above it in its own
+/// file; -1 when there is none.
+int ObservedLineAbove(const std::vector<RuleLine>& lines, std::size_t at);
 
 }  // namespace feston

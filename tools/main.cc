@@ -17,7 +17,9 @@ constexpr const char* kUsage =
     "Prepares and checks FESTON.DAT, the holiday database of feston.\n"
     "\n"
     "commands:\n"
-    "  build RULES [-o FESTON.DAT]    compile a rule file into a database\n"
+    "  build RULES [-o FESTON.DAT] [--quiet]\n"
+    "                                 compile a rule file into a database; --quiet\n"
+    "                                 leaves out the notes\n"
     "  dump FESTON.DAT [-o RULES]     write a database as a rule file (standard output)\n"
     "  check FILE [FESTON.INI] [--codes CODES]\n"
     "                                 find what would go wrong at run time; FILE is a\n"
@@ -70,7 +72,7 @@ int DatMain(int argc, char** argv) {
     int (*run)(const Options&);
   };
   static const Command kCommands[] = {
-      {"build", "--output", "", Build},
+      {"build", "--output", "--quiet", Build},
       {"dump", "--output", "", Dump},
       {"check", "--codes", "", Check},
       {"year", "--dat --years --output", "--calendar --ics", Year},

@@ -1,7 +1,8 @@
 // The rule file: FESTON.DAT written as text for people to edit. One holiday a
-// line, "WHEN | NAME | SCREEN [| FLAGS]", or "include FILE"; README.md
-// describes the format. The WHEN forms are read by rule_when.h (the first
-// rule types) and rule_forms.h (the later ones), the text by rule_text.h.
+// line, "WHEN | NAME | SCREEN [| FLAGS]", "include FILE" or "without
+// \"NAME\""; README.md describes the format. The WHEN forms are read by
+// rule_when.h (the first rule types) and rule_forms.h (the later ones), the
+// text by rule_text.h.
 // The parser takes any bytes and never fails on them; it reports what it
 // cannot read with the line number. Tested by tests/tools/rule_file_test.cc.
 #pragma once
@@ -79,6 +80,8 @@ using RuleFileReader =
 /// directory) in its place through `read`; without a reader it is an error.
 /// "off SCREEN" and "on SCREEN" lines set the state of the holidays that
 /// show SCREEN once every line is read (rule_state.h).
+/// A "without \"NAME\"" line takes the lines of that name read so far back
+/// out (rule_without.h).
 RuleFile ParseRuleFile(std::string_view text, const std::string& path = "",
                        const RuleFileReader& read = nullptr);
 

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "calendar/feast_computus.h"
-#include "moved_date_form.h"
 #include "calendar/islamic_methods.h"
+#include "moved_date_form.h"
 #include "rule_text.h"
 #include "sky_forms.h"
 

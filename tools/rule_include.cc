@@ -1,4 +1,5 @@
-// Reading a rule file from disk, with its "include FILE" lines. Tested by
+// Reading a rule file from disk, with its "include FILE" lines and the
+// "without \"NAME\"" lines that take an included holiday back out. Tested by
 // tests/tools/rule_include_test.cc.
 #include "rule_include.h"
 
@@ -11,6 +12,7 @@
 #include "host_file.h"
 #include "rule_state.h"
 #include "rule_text.h"
+#include "rule_without.h"
 
 namespace feston {
 
@@ -85,6 +87,18 @@ void ReadLines(std::string_view text, const std::string& path, const std::string
         reading.states.push_back(*state);
       } else {
         fail(error);
+      }
+      continue;
+    }
+    std::string removed;
+    const FormMatch without = ParseWithoutLine(line, &removed, &error);
+    if (without == FormMatch::kError) {
+      fail(error);
+      continue;
+    }
+    if (without == FormMatch::kRead) {
+      if (RemoveHoliday(&reading.out.lines, removed) == 0) {
+        fail(std::string(Trim(line)) + ": no holiday line above it has that name");
       }
       continue;
     }

@@ -38,6 +38,7 @@ bool IsHolidayKind(RuleKind kind) {
     case RuleKind::kFriday13:
     case RuleKind::kLateApril:
     case RuleKind::kWorldDate:
+    case RuleKind::kObservedDay:
       return true;
     default:
       return false;

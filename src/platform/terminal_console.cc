@@ -102,10 +102,15 @@ bool TerminalConsole::KeyWaiting() {
     }
     return true;
   }
-  EnterRawMode(in_fd_);
   // A short wait, so that a caller polling in a loop does not spin a core.
+  constexpr int kWaitMilliseconds = 30;
+  if (!EnterRawMode(in_fd_)) {
+    // In the background (Ctrl-Z, bg): no key is ours until fg.
+    poll(nullptr, 0, kWaitMilliseconds);
+    return false;
+  }
   pollfd wanted{in_fd_, POLLIN, 0};
-  if (poll(&wanted, 1, 30) <= 0) {
+  if (poll(&wanted, 1, kWaitMilliseconds) <= 0) {
     return false;
   }
   if ((wanted.revents & POLLIN) == 0) {

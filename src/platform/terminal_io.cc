@@ -28,6 +28,32 @@ struct SavedTerminal {
 SavedTerminal saved_terminal;
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Sets the modes of the terminal `fd` without being stopped for it. A process
+// outside the terminal's foreground group that changes its modes draws
+// SIGTTOU, which stops it; in the SIGTSTP handler, after the shell has taken
+// the terminal back, that stop would come inside the handler, and the
+// handler's own stop after fg would then leave the process stopped for good.
+// With SIGTTOU blocked the change is made instead. Async-signal-safe.
+void SetModes(int fd, const termios& modes) {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t old_mask;
+  sigprocmask(SIG_BLOCK, &ttou, &old_mask);
+  tcsetattr(fd, TCSANOW, &modes);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+// Whether the terminal `fd` is ours to change: our process group is its
+// foreground group, or it is not our controlling terminal (no job control
+// shares it). Raw mode is set only then, so that a job sent to the
+// background (bg) never leaves the shell's terminal raw; cooked mode is put
+// back whoever has the terminal, as the shell wants it. Async-signal-safe.
+bool InForeground(int fd) {
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
 void OnFatalSignal(int signal_number) {
   RestoreTerminal();
   // SA_RESETHAND has put the default action back: raising again ends the
@@ -43,7 +69,7 @@ void OnStopSignal(int signal_number) {
   const bool was_raw = saved_terminal.raw.load(std::memory_order_acquire) != 0;
   const int in_fd = saved_terminal.in_fd.load(std::memory_order_relaxed);
   if (was_raw) {
-    tcsetattr(in_fd, TCSANOW, &saved_terminal.cooked);
+    SetModes(in_fd, saved_terminal.cooked);
   }
   if (saved_terminal.painted.load(std::memory_order_acquire) != 0) {
     (void)write(saved_terminal.out_fd.load(std::memory_order_relaxed), kResetAttributes,
@@ -64,8 +90,8 @@ void OnStopSignal(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &pending, &old_mask);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   sigaction(signal_number, &ours, nullptr);
-  if (was_raw && saved_terminal.raw.load(std::memory_order_acquire) != 0) {
-    tcsetattr(in_fd, TCSANOW, &saved_terminal.raw_mode);
+  if (was_raw && saved_terminal.raw.load(std::memory_order_acquire) != 0 && InForeground(in_fd)) {
+    SetModes(in_fd, saved_terminal.raw_mode);
   }
   errno = saved_errno;
 }
@@ -96,19 +122,12 @@ void ForgetPainted(int out_fd) {
   }
 }
 
-void EnterRawMode(int in_fd) {
-  if (saved_terminal.raw.load(std::memory_order_acquire) != 0) {
-    // Raw already, as far as we know; but after Ctrl-Z and fg the taking back
-    // in the SIGCONT handler can lose to whoever hands the terminal over
-    // (the shell puts back its own idea of the modes), so look again.
-    termios now{};
-    if (tcgetattr(in_fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0) {
-      tcsetattr(in_fd, TCSANOW, &saved_terminal.raw_mode);
+bool EnterRawMode(int in_fd) {
+  if (saved_terminal.raw.load(std::memory_order_acquire) == 0) {
+    termios cooked{};
+    if (tcgetattr(in_fd, &cooked) != 0) {
+      return true;  // not a terminal (any more): reading it finds out what it is
     }
-    return;
-  }
-  termios cooked{};
-  if (tcgetattr(in_fd, &cooked) == 0) {
     termios raw = cooked;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
@@ -118,22 +137,32 @@ void EnterRawMode(int in_fd) {
     saved_terminal.raw_mode = raw;
     saved_terminal.in_fd.store(in_fd, std::memory_order_relaxed);
     saved_terminal.raw.store(1, std::memory_order_release);
-    tcsetattr(in_fd, TCSANOW, &raw);
   }
+  if (!InForeground(in_fd)) {
+    return false;
+  }
+  // Raw as far as we know; but after Ctrl-Z and fg the taking back in the
+  // SIGCONT handler can lose to whoever hands the terminal over (the shell
+  // puts back its own idea of the modes), and after bg it is left to a call
+  // in the foreground, so look again.
+  termios now{};
+  if (tcgetattr(in_fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0) {
+    SetModes(in_fd, saved_terminal.raw_mode);
+  }
+  return true;
 }
 
 void LeaveRawMode(int in_fd) {
   if (saved_terminal.raw.load(std::memory_order_acquire) != 0 &&
       saved_terminal.in_fd.load(std::memory_order_relaxed) == in_fd) {
-    tcsetattr(in_fd, TCSANOW, &saved_terminal.cooked);
+    SetModes(in_fd, saved_terminal.cooked);
     saved_terminal.raw.store(0, std::memory_order_release);
   }
 }
 
 void RestoreTerminal() {
   if (saved_terminal.raw.load(std::memory_order_acquire) != 0) {
-    tcsetattr(saved_terminal.in_fd.load(std::memory_order_relaxed), TCSANOW,
-              &saved_terminal.cooked);
+    SetModes(saved_terminal.in_fd.load(std::memory_order_relaxed), saved_terminal.cooked);
     saved_terminal.raw.store(0, std::memory_order_release);
   }
   if (saved_terminal.painted.load(std::memory_order_acquire) != 0) {
@@ -146,7 +175,11 @@ FatalSignalGuard::FatalSignalGuard() {
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_RESETHAND;
+  // SIGTTOU stays blocked in the handlers, so that putting the terminal back
+  // (its modes, and the attributes written to it under `stty tostop`) never
+  // stops a process that the shell has already put in the background.
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTTOU);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     if (sigaction(kFatalSignals[i], nullptr, &old_actions_[i]) == 0 &&
         old_actions_[i].sa_handler != SIG_IGN) {
@@ -157,6 +190,7 @@ FatalSignalGuard::FatalSignalGuard() {
   stop.sa_handler = OnStopSignal;
   stop.sa_flags = SA_RESTART;
   sigemptyset(&stop.sa_mask);
+  sigaddset(&stop.sa_mask, SIGTTOU);
   if (sigaction(SIGTSTP, nullptr, &old_stop_) == 0 && old_stop_.sa_handler != SIG_IGN) {
     stop_installed_ = sigaction(SIGTSTP, &stop, nullptr) == 0;
   }

@@ -28,8 +28,11 @@ void ForgetPainted(int out_fd);
 /// Puts the terminal `in_fd` in raw mode (no line buffering, no echo; Ctrl-C
 /// still interrupts), saving its settings first. When it is already raw it
 /// only takes raw mode back if something has put the terminal back cooked;
-/// it does nothing when `in_fd` is not a terminal.
-void EnterRawMode(int in_fd);
+/// it does nothing when `in_fd` is not a terminal. A job in the background
+/// leaves the shell's terminal as it is and returns false: the keys typed
+/// meanwhile are the shell's, so the caller must not read them; a later call
+/// in the foreground takes raw mode.
+bool EnterRawMode(int in_fd);
 /// Puts back the settings EnterRawMode saved for `in_fd`.
 void LeaveRawMode(int in_fd);
 
@@ -40,8 +43,9 @@ void RestoreTerminal();
 
 /// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT call RestoreTerminal
 /// before they end the program as they would have, and SIGTSTP (Ctrl-Z)
-/// restores the terminal, stops the process and, once it is continued, puts
-/// raw mode back. A signal the caller ignores (nohup) stays ignored.
+/// restores the terminal, stops the process and, once it is continued in the
+/// foreground (fg), puts raw mode back. A signal the caller ignores (nohup)
+/// stays ignored.
 class FatalSignalGuard {
  public:
   FatalSignalGuard();

@@ -5,6 +5,7 @@ binary run on it at a set date (through faketime), and a real terminal (tmux).
 import atexit
 import glob
 import os
+import pwd
 import shutil
 import stat
 import struct
@@ -42,6 +43,12 @@ def program_env(env=None):
     """The environment for a run of a built program: the caller's, with
     the sanitizers' exit status set where the caller did not set one."""
     full_env = dict(os.environ if env is None else env)
+    # Under a faketime wrapper around the whole suite, every process would
+    # share its one clock, guarded by one semaphore: a process that a test
+    # kills (hundreds, at random moments) or stops (Ctrl-Z) while it holds
+    # that semaphore would hang every other process. Each program started
+    # here takes a clock of its own instead, at the same fake date.
+    full_env.pop("FAKETIME_SHARED", None)
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
         options = full_env.get(name, "")
         if "exitcode=" not in options:
@@ -176,6 +183,15 @@ def tree(top):
                                                  stat.S_IMODE(info.st_mode), info.st_uid,
                                                  info.st_gid)
     return found
+def uid_without_account():
+    """A user id that no account has: a board's owner known only to its files."""
+    uid = 4242
+    while True:
+        try:
+            pwd.getpwuid(uid)
+        except KeyError:
+            return uid
+        uid += 1
 
 
 def libfaketime():
@@ -210,7 +226,10 @@ def dated(date, command):
     library = libfaketime()
     if library is None:
         raise unittest.SkipTest("libfaketime is not installed (scripts/install-deps.sh)")
-    return ["env", "LD_PRELOAD=" + library, "FAKETIME=@%s 12:00:00" % date] + list(command)
+    # Not the clock of the process that starts it (see program_env): a dated
+    # run keeps a clock of its own.
+    return (["env", "-u", "FAKETIME_SHARED", "LD_PRELOAD=" + library,
+             "FAKETIME=@%s 12:00:00" % date] + list(command))
 
 
 def dated_shell(date, command):
@@ -310,6 +329,9 @@ class Board:
         program = binary or FESTON_BIN
         if prefix:
             program = shared_program(program)
+            # A prefix that changes the user must not start a clock of its
+            # own first: the new user could not open it.
+            full_env.pop("LD_PRELOAD", None)
         command = list(prefix) + dated(date, [program] + list(args))
         completed = subprocess.run(command, cwd=self.dir, input=stdin,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -341,6 +363,9 @@ class Terminal:
         full_env["TERM"] = "xterm-256color"
         full_env.setdefault("LANG", "C.UTF-8")
         full_env["LC_ALL"] = "C.UTF-8"
+        # The terminal and its shell need no fake clock of their own (see
+        # program_env): the program's run is dated.
+        full_env.pop("LD_PRELOAD", None)
         if env:
             full_env.update(env)
         # Standard error goes to a file that wait_for looks at, for a sanitizer

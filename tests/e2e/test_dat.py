@@ -112,7 +112,12 @@ class CheckTest(BoardTest):
         self.assertIn("FESTON.INI: error: no line sets TARGETPATH=, which would be the root "
                       "directory /: every swap ends with code 251 before it changes anything; "
                       "write `TARGETPATH=.` for the directory of FESTON.INI", lines)
-        self.assertEqual("check: 1 error, 3 warnings", lines[-1])
+        self.assertIn("holidays.rules:2: warning: record 8 (Easter Monday) screen file "
+                      "\"EM.ANS\" has no ASCII variant \"EM.asc\" in screens/ or H.ZIP: callers "
+                      "on ASCII get an empty screen on its days", lines)
+        # Only root may write the root directory.
+        self.assertEqual("check: %s, 4 warnings" % ("1 error" if os.geteuid() == 0 else "2 errors"),
+                         lines[-1])
         # With TARGETPATH= read, the board's own logon screen is a target the
         # next run deletes.
         self.board.write("FESTON.INI", self.board.read("FESTON.INI").replace(
@@ -122,7 +127,7 @@ class CheckTest(BoardTest):
                       "or H.ZIP: the next run that installs a screen there replaces or deletes it",
                       done.stdout)
         self.assertIn("default | WELCOME | WELCOME.ASC", done.stdout)
-        self.assertEqual("check: 0 errors, 3 warnings", done.stdout.splitlines()[-1])
+        self.assertEqual("check: 0 errors, 4 warnings", done.stdout.splitlines()[-1])
 
     def test_the_first_run_advice_keeps_the_boards_own_screens(self):
         self.board.ini(CRLF_INI)
@@ -173,6 +178,25 @@ class CheckTest(BoardTest):
         self.assertEqual(1, done.returncode)
         self.assertIn("holidays.rules:2: error: unknown rule", done.stderr)
         self.assertFalse(self.board.exists("FESTON.DAT"))
+
+    def test_quiet_build_leaves_out_the_notes_only(self):
+        # A set without a default line: the note says so, unless --quiet;
+        # an error is shown either way.
+        cases = (("12/25 | Christmas | XMAS.ANS\n", (), 0, "note: no default line"),
+                 ("12/25 | Christmas | XMAS.ANS\n", ("--quiet",), 0, ""),
+                 ("12/25 | Christmas | XMAS.ANS\n13/45 | Odd | O.ANS\n", ("--quiet",), 1,
+                  "holidays.rules:2: error: unknown rule"))
+        for rules, quiet, status, err in cases:
+            with self.subTest(rules=rules, quiet=quiet):
+                self.board.write("holidays.rules", rules)
+                done = dat("build", *quiet, "holidays.rules", cwd=self.board.dir)
+                self.assertEqual(status, done.returncode, done.stderr)
+                self.assertIn(err, done.stderr)
+                if quiet:
+                    self.assertNotIn("note:", done.stderr)
+                self.assertEqual(status == 0, self.board.exists("FESTON.DAT"))
+                if status == 0:
+                    os.remove(self.board.path("FESTON.DAT"))
 
 
 class UsageTest(BoardTest):

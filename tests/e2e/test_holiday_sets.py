@@ -39,6 +39,7 @@ import warnings
 
 sys.path.insert(0, os.path.dirname(__file__))
 import difference_files  # noqa: E402
+from set_dates import set_dates  # noqa: E402
 from board import FESTON_BUILD, FESTON_SOURCE, check_run, dated, program_env  # noqa: E402
 
 FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
@@ -61,11 +62,10 @@ except ImportError:  # the e2e tests run with /usr/bin/python3
 # The reference: what python3-holidays calls each country, and how.
 # ---------------------------------------------------------------------------
 
-# code: (class name, keyword arguments). GB is England and Wales; CA the
-# federal holidays (no province); SE and NO without their every Sunday.
+# code: (class name, keyword arguments). CA the federal holidays (no
+# province); SE and NO without their every Sunday.
 REFERENCE_CLASS = {
     "FR": ("France", {}),
-    "GB": ("England", {}),
     "CA": ("Canada", {"prov": None}),
     "SE": ("Sweden", {"include_sundays": False}),
     "NO": ("Norway", {"include_sundays": False}),
@@ -81,7 +81,7 @@ LAW_FIXED = {
            (12, 1, "National Day", 0), (12, 25, "Christmas Day", 0),
            (12, 26, "Second Day of Christmas", 0)],
     "TR": [(1, 1, "New Year's Day", 0), (4, 23, "National Sovereignty Day", 0),
-           (5, 1, "Labour and Solidarity Day", 0), (5, 19, "Youth and Sports Day", 0),
+           (5, 1, "Labour and Solidarity Day", 2009), (5, 19, "Youth and Sports Day", 0),
            (7, 15, "Democracy and National Unity Day", 2017), (8, 30, "Victory Day", 0),
            (10, 29, "Republic Day", 0)],
 }
@@ -102,8 +102,8 @@ ORTHODOX_EASTER = {
 
 def st_brigids_day(year):
     """Ireland's holiday from 2023: the first Monday of February, or
-    1 February when that is a Friday. The catalogue predates it; it is here
-    because the set cannot write the Friday, so that those years show."""
+    1 February when that is a Friday. The catalogue predates it, so the
+    law's own rule stands in for it."""
     if year < 2023:
         return []
     first = datetime.date(year, 2, 1)
@@ -112,7 +112,7 @@ def st_brigids_day(year):
     return [first + datetime.timedelta(days=(7 - first.weekday()) % 7)]
 
 
-# Holidays the catalogue lacks that a set gets wrong in some years.
+# Holidays made after the catalogue, dated here by their own laws.
 LATER = {"IE": [(st_brigids_day, "St Brigid's Day (law of 2022)")]}
 
 
@@ -219,10 +219,14 @@ SKY_LAW = {
            ("lunar", (1, 2, 0), "Seollal (day after)") + ALWAYS,
            ("fixed", (3, 1), "Independence Movement Day") + ALWAYS,
            ("substitute", (3, 1), "Independence Mvt (subst.)", 2021, 9999),
+           ("fixed", (4, 5), "Arbor Day", 0, 2005),
            ("fixed", (5, 5), "Children's Day") + ALWAYS,
            ("substitute", (5, 5), "Children's Day (subst.)", 2014, 9999),
            ("lunar", (4, 8, 0), "Buddha's Birthday") + ALWAYS,
            ("fixed", (6, 6), "Memorial Day") + ALWAYS,
+           ("fixed", (7, 17), "Constitution Day", 0, 2007),
+           ("fixed", (7, 17), "Constitution Day", 2026, 9999),
+           ("substitute", (7, 17), "Constitution Day (subst.)", 2026, 9999),
            ("fixed", (8, 15), "Liberation Day") + ALWAYS,
            ("substitute", (8, 15), "Liberation Day (subst.)", 2021, 9999),
            ("lunar", (8, 14, 0), "Chuseok (eve)") + ALWAYS,
@@ -249,7 +253,8 @@ SKY_LAW = {
            ("lunar", (4, 15, 0), "Wesak Day") + ALWAYS,
            ("weekday", (6, 1, 5), "Agong's Birthday", 0, 2016),
            ("fixed", (9, 9), "Agong's Birthday", 2017, 2019),
-           ("weekday", (6, 1, 0), "Agong's Birthday", 2020, 9999),
+           ("fixed", (6, 8), "Agong's Birthday", 2020, 2020),
+           ("weekday", (6, 1, 0), "Agong's Birthday", 2021, 9999),
            ("fixed", (8, 31), "National Day") + ALWAYS,
            ("fixed", (9, 16), "Malaysia Day", 2010, 9999),
            ("islamic", (10, 1), "Hari Raya Aidilfitri") + ALWAYS,
@@ -268,12 +273,14 @@ SKY_LAW = {
            ("islamic", (month, day), name) + ALWAYS for month, day, name in (
                (1, 9, "Tasua"), (1, 10, "Ashura"), (2, 20, "Arbaeen"),
                (2, 28, "Death of the Prophet"), (2, 29, "Martyrdom of Imam Reza"),
-               (3, 8, "Martyrdom of Imam Hasan Askari"), (3, 17, "Birthday of the Prophet"),
+               (3, 17, "Birthday of the Prophet"),
                (6, 3, "Martyrdom of Fatima"), (7, 13, "Birthday of Imam Ali"),
                (7, 27, "Mab'ath"), (8, 15, "Birthday of the Mahdi"),
                (9, 21, "Martyrdom of Imam Ali"), (10, 1, "Eid al-Fitr"),
-               (10, 2, "Eid al-Fitr (2nd day)"), (10, 25, "Martyrdom of Imam Sadiq"),
-               (12, 10, "Eid al-Adha"), (12, 18, "Eid al-Ghadir"))],
+               (10, 25, "Martyrdom of Imam Sadiq"),
+               (12, 10, "Eid al-Adha"), (12, 18, "Eid al-Ghadir"))] + [
+           ("islamic", (3, 8), "Martyrdom of Imam Hasan Askari", 2017, 9999),
+           ("islamic", (10, 2), "Eid al-Fitr (2nd day)", 2011, 9999)],
 }
 
 # IR and MY date their Islamic holidays by sighting, a day or two from the
@@ -404,15 +411,11 @@ class HolidaySetTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.codes = set_codes()
-        jobs = [(code, year) for code in cls.codes for year in YEARS]
         workers = min(8, os.cpu_count() or 1)
-        cls.dated = collections.defaultdict(list)
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-            results = pool.map(
-                lambda job: (job[0], dated_set(os.path.join(SETS_BUILT, job[0] + ".DAT"),
-                                               job[1])), jobs)
-            for code, found in results:
-                cls.dated[code].extend(found)
+            cls.dated = dict(zip(cls.codes, pool.map(
+                lambda code: set_dates(os.path.join(SETS_BUILT, code + ".DAT"), YEARS[0],
+                                       YEARS[-1]), cls.codes)))
 
     def test_every_set_is_compiled(self):
         self.assertGreaterEqual(len(self.codes), 1)
@@ -499,6 +502,12 @@ class HolidaySetTest(unittest.TestCase):
 
 
 SCREEN = re.compile(r"^[A-Z0-9_-]{1,8}\.[A-Z0-9]{1,3}$")
+# Lines of a set that name no holiday: a region's set takes in its
+# country's and takes out the country's days it does not keep, and a
+# holiday's years may stand on a line of their own.
+INCLUDE = re.compile(r"^include [A-Z]{2}(-[A-Z0-9]{1,3})?\.rules$")
+WITHOUT = re.compile(r'^without "[^"\\]{1,30}"$')
+YEAR_RANGE = re.compile(r"^(from \d{4}|until \d{4}|from \d{4} until \d{4})$")
 
 
 class SetFileTest(unittest.TestCase):
@@ -514,12 +523,19 @@ class SetFileTest(unittest.TestCase):
                 header.append(line)
             self.assertRegex(" ".join(header), r"^# .+ \(%s\): " % code, path)
             self.assertIn("Sources:", " ".join(header), path)
+            if "-" in code:
+                # A region's set is its country's and the region's own days.
+                self.assertIn("include %s.rules" % code.split("-")[0], lines, path)
             for number, line in enumerate(lines, 1):
                 if not line.strip() or line.lstrip().startswith("#"):
                     continue
-                fields = [field.strip() for field in line.split("|")]
                 where = "%s:%d" % (path, number)
-                self.assertEqual(3, len(fields), where)
+                if any(form.match(line.strip()) for form in (INCLUDE, WITHOUT, YEAR_RANGE)):
+                    continue  # no name or screen
+                fields = [field.strip() for field in line.split("|")]
+                # A line that only helps date another is off, and says so.
+                self.assertIn(len(fields), (3, 4), where)
+                self.assertEqual("off", (fields + ["off"])[3], where)
                 self.assertNotIn(fields[0].split()[0].lower(), ("default", "pool", "raw"), where)
                 self.assertLessEqual(len(fields[1]), 30, where)
                 self.assertRegex(fields[2], SCREEN, where)

@@ -142,8 +142,8 @@ class InitTest(BoardTest):
             self.assertIn("\ninclude /", rules)
             self.assertIn("/US.rules\n", rules)
             self.assertIn("\noff XMAS.ANS\n", rules)
-            self.assertIn("record 16 (Christmas Day) is off, waiting for its screen",
-                          done.stdout)
+            self.assertRegex(done.stdout, r"record \d+ \(Christmas Day\) is off, waiting for its "
+                             r"screen")
             # A second init is refused and changes nothing.
             after = tree(self.board.dir)
             again = init("--country", "US", ".", cwd=self.board.dir)
@@ -197,7 +197,10 @@ class InitTest(BoardTest):
         rules = self.board.read("feston/holidays.rules").decode()
         self.assertNotIn("off XMAS.ANS", rules)
         self.assertIn("\noff JULY4.ANS\n", rules)
-        self.assertIn("check: 0 errors, 0 warnings", done.stdout)
+        # Drawn in ANSI alone, it leaves callers on ASCII an empty screen.
+        self.assertRegex(done.stdout, r'warning: record \d+ \(Christmas Day\) screen file '
+                         r'"XMAS.ANS" has no ASCII variant "XMAS.msg" in screens/')
+        self.assertIn("check: 0 errors, 1 warning", done.stdout)
         self.assertEqual(b"Merry Christmas\r\n", self.board.read("feston/screens/XMAS.ANS"))
 
     def test_a_board_it_cannot_tell_gets_the_options_that_work(self):
@@ -221,7 +224,7 @@ class InitTest(BoardTest):
         for args in (["--country", "XX"], []):
             done = init(*(args + ["."]), cwd=self.board.dir)
             self.assertEqual(2, done.returncode)
-            self.assertIn("DE DK", done.stderr)
+            self.assertRegex(done.stderr, r"\(one of AD .* DE .* DK .* US .*\)")
         self.assertFalse(self.board.exists("feston"))
         # The code in any letter case.
         done = init("--country", "de", "--dry-run", ".", cwd=self.board.dir)
@@ -255,7 +258,10 @@ class InitTest(BoardTest):
     @unittest.skipUnless(os.geteuid() == 0, "only root gives files to another user")
     def test_run_as_root_the_files_belong_to_the_boards_owner(self):
         self.lay(LAYOUTS[2][1])
-        os.chown(self.board.dir, 65534, 65534)
+        # The whole board is the owner's, as a run that acts as the owner needs it.
+        for root, dirs, files in os.walk(self.board.dir):
+            for name in [root] + [os.path.join(root, entry) for entry in dirs + files]:
+                os.lchown(name, 65534, 65534)
         done = init("--country", "US", ".", cwd=self.board.dir)
         self.assertEqual(0, done.returncode, done.stderr)
         for name in ("feston", "feston/screens", "feston/FESTON.INI", "feston/FESTON.DAT",

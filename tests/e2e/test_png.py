@@ -298,8 +298,8 @@ class DayPngTest(BoardTest):
                          self.board.read("home/pictures/WELCOME.ans.png"))
 
     def test_pictures_and_a_page_together_instead_of_the_terminal(self):
-        done = self.day("12/25/2026", "--show", "--png", "pictures", "--html",
-                        self.board.path("home", "day.html"))
+        # Both are named from where the command runs, not from the board.
+        done = self.day("12/25/2026", "--show", "--png", "pictures", "--html", "day.html")
         self.assertEqual(0, done.returncode, done.stderr)
         self.assertNotIn(b"----", done.stdout)
         self.assertEqual(["day.html", "pictures/WELCOME.ans.png"], self.board.listing("home"))

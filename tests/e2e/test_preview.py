@@ -233,6 +233,18 @@ class BoardCodesTest(BoardTest):
         self.assertIn(b"\ncheck: 0 errors, ", done.stdout)
         self.assertEqual(0, dat("check", "holidays.rules", "--codes", "pipe",
                                 cwd=self.board.dir).returncode)
+        # The software that init found, in FESTON.INI's remark, stands for --codes.
+        ini = self.board.read("FESTON.INI")
+        lines = ini.split(b"\r\n")
+        lines[11] = b";SOFTWARE=synchronet"
+        self.board.write("FESTON.INI", b"\r\n".join(lines))
+        done = dat("check", "holidays.rules", cwd=self.board.dir)
+        self.assertIn(b"note: names the board's software Synchronet (;SOFTWARE=synchronet): its "
+                      b"screens are checked for the codes it reads, as with --codes synchronet",
+                      done.stdout)
+        self.assertIn(b'screen file "XMAS.ANS" holds pipe codes (|12)', done.stdout)
+        done = dat("check", "holidays.rules", "--codes", "pipe", cwd=self.board.dir)
+        self.assertNotIn(b"pipe codes (|12)", done.stdout)
 
     def test_day_shows_the_installed_screens_with_their_codes(self):
         self.board_with_target("LOGON", "msg")

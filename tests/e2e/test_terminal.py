@@ -76,18 +76,24 @@ class TerminalTest(board.BoardTest):
     def test_ctrl_z_and_fg_at_the_pause_keep_raw_mode(self):
         # A shell with job control, as a sysop's login has: Ctrl-Z stops the
         # program and gives the terminal back cooked, fg continues it in raw
-        # mode, so that one key without Enter ends the pause.
+        # mode, so that one key without Enter ends the pause. The shell often
+        # takes the terminal back before the program's SIGTSTP handler runs;
+        # the rounds give that race many chances, and every one must pass.
         self.make_listing_board()
-        # In about one run in ten the continued program never takes the
-        # terminal back (a race between the shell's fg and the program's
-        # stop that is not found yet); such a round is tried again, up to
-        # three times, and the last one must pass.
-        for attempt in range(1, 4):
-            if self.ctrl_z_round(attempt, last=attempt == 3):
-                return
+        for round_number in range(1, 31):
+            try:
+                self.ctrl_z_round(round_number)
+            except AssertionError as failure:
+                raise AssertionError("round %d of 30: %s" % (round_number, failure)) from None
 
-    def ctrl_z_round(self, attempt, last):
-        record = self.board.path("stty%d" % attempt)
+    def test_ctrl_z_and_bg_leave_the_shell_its_terminal_cooked(self):
+        # Continued in the background, the program waits at its pause without
+        # making the shell's terminal raw; fg then gives it raw mode again.
+        self.make_listing_board()
+        self.ctrl_z_round(1, background=True)
+
+    def ctrl_z_round(self, round_number, background=False):
+        record = self.board.path("stty%d" % round_number)
         terminal = board.Terminal(self.board.dir, stty_record=None, shell=True)
         self.addCleanup(terminal.close)
         # One job for the shell: its status line comes only once the program
@@ -107,30 +113,43 @@ class TerminalTest(board.BoardTest):
         # the program itself stops at the end of its SIGTSTP handler. A fg
         # sent before that would continue it before it stops, and it would
         # then stop for good.
-        self.wait_until_stopped(self.board.dir)
+        self.wait_for_states(terminal, lambda states: all(state == "T" for state in states),
+                             "the program did not stop")
         terminal.type_line("stty -g > '%s.after'" % record)
         self.wait_for_file(record + ".after")
         self.assert_same_settings(record)
+        if background:
+            terminal.type_line("bg")
+            self.wait_for_states(terminal, lambda states: "T" not in states,
+                                 "the program did not go on in the background")
+            # It polls for its key all the while; a command the shell runs
+            # meanwhile finds the terminal as the shell set it (at its prompt
+            # the shell's line editor has modes of its own).
+            terminal.type_line("sleep 0.5; stty -g > '%s.after'" % record)
+            self.wait_for_file(record + ".after", after=os.path.getmtime(record + ".after"))
+            self.assert_same_settings(record)
         terminal.type_line("fg")
         terminal.wait_for("PRESS ANY KEY")
         # The pause line is on the screen from before the stop: wait until the
         # continued program has the terminal in raw mode again, or the key
         # could reach a terminal still cooked (and the shell) under load.
-        if not self.wait_for_raw_mode(terminal, fail=last):
-            terminal.close()
-            return False
+        self.wait_for_raw_mode(terminal)
         terminal.send("x")
         screen = terminal.wait_for("FINISHED_42=")
         self.assertIn("FINISHED_42=0", [line.rstrip() for line in screen])
-        return True
+        terminal.close()
 
-    def wait_until_stopped(self, cwd):
+    def wait_for_states(self, terminal, wanted, message):
+        """Waits until the process states of the program running in the
+        board directory (from /proc) are as `wanted` says; a failure shows
+        where each process waits, and the screen."""
         deadline = time.time() + 20
         while True:
             states = []
+            waits = []
             for pid in filter(str.isdigit, os.listdir("/proc")):
                 try:
-                    if os.readlink("/proc/%s/cwd" % pid) != cwd:
+                    if os.readlink("/proc/%s/cwd" % pid) != self.board.dir:
                         continue
                     with open("/proc/%s/cmdline" % pid, "rb") as f:
                         words = f.read().split(b"\0")
@@ -139,31 +158,36 @@ class TerminalTest(board.BoardTest):
                         continue
                     with open("/proc/%s/stat" % pid) as f:
                         states.append(f.read().rsplit(")", 1)[1].split()[0])
+                    with open("/proc/%s/wchan" % pid) as f:
+                        waits.append(f.read())
                 except OSError:
                     continue
-            if states and all(state == "T" for state in states):
+            if states and wanted(states):
                 return
-            self.assertLess(time.time(), deadline, "the program did not stop: %r" % states)
+            self.assertLess(time.time(), deadline, "%s: %r in %r; screen:\n%s" % (
+                message, states, waits, "\n".join(terminal.capture())))
             time.sleep(0.02)
 
-    def wait_for_raw_mode(self, terminal, fail=True):
+    def terminal_settings(self, terminal):
+        """The words of stty -a for the terminal's pane."""
         tty = subprocess.run(["tmux", "-L", terminal.session, "display", "-p", "-t",
                               terminal.session, "#{pane_tty}"], check=True,
                              stdout=subprocess.PIPE).stdout.decode().strip()
-        deadline = time.time() + (20 if fail else 8)
-        while True:
-            settings = subprocess.run(["stty", "-F", tty, "-a"], stdout=subprocess.PIPE,
-                                      stderr=subprocess.DEVNULL).stdout.decode()
-            if "-icanon" in settings.split():
-                return True
-            if not fail and time.time() > deadline:
-                return False
+        return subprocess.run(["stty", "-F", tty, "-a"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL).stdout.decode().split()
+
+    def wait_for_raw_mode(self, terminal):
+        deadline = time.time() + 20
+        while "-icanon" not in self.terminal_settings(terminal):
             self.assertLess(time.time(), deadline, "the terminal stayed cooked after fg")
             time.sleep(0.05)
 
-    def wait_for_file(self, path):
+    def wait_for_file(self, path, after=None):
+        """Waits until `path` has been written (again, when `after` is the
+        time it was last written)."""
         deadline = time.time() + 20
-        while not (os.path.exists(path) and os.path.getsize(path) > 0):
+        while not (os.path.exists(path) and os.path.getsize(path) > 0 and
+                   (after is None or os.path.getmtime(path) > after)):
             self.assertLess(time.time(), deadline, path)
             time.sleep(0.05)
 

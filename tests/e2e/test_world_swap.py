@@ -103,10 +103,12 @@ class IncludeSetTest(BoardTest):
                                         capture_output=True, text=True))
 
     def test_a_set_included_by_its_path_is_dated_with_the_boards_own_lines(self):
-        gb = os.path.join(FESTON_SOURCE, "examples", "holidays", "GB.rules")
+        # England's set, which takes the days of the whole kingdom from
+        # GB.rules beside it and adds Easter Monday.
+        england = os.path.join(FESTON_SOURCE, "examples", "holidays", "GB-ENG.rules")
         self.board.write("holidays.rules", "default | Welcome | WELCOME.ANS\n"
                          "include %s\n"
-                         "11/5 | Bonfire Night | BONFIRE.ANS\n" % gb)
+                         "11/5 | Bonfire Night | BONFIRE.ANS\n" % england)
         done = self.dat("build", "holidays.rules", "-o", "FESTON.DAT")
         self.assertEqual(0, done.returncode, done.stderr)
         year = self.dat("year", "2027", "--dat", "FESTON.DAT").stdout
@@ -114,6 +116,41 @@ class IncludeSetTest(BoardTest):
                            ("12/27", "Christmas Day (substitute)"),
                            ("12/28", "Boxing Day (substitute)"), ("11/05", "Bonfire Night")):
             self.assertRegex(year, r"%s +%s" % (date, re.escape(name)))
+
+    def test_a_state_takes_out_the_federal_days_it_keeps_otherwise(self):
+        us = os.path.join(FESTON_SOURCE, "examples", "holidays", "US.rules")
+        self.board.write("holidays.rules", "default | Welcome | WELCOME.ANS\n"
+                         "include %s\n"
+                         "without \"Columbus Day\"\n"
+                         "without \"independence day (observed)\"\n"
+                         "observed \"Independence Day\" Sunday | Independence Day (observed) "
+                         "| JULY4.ANS\n" % us)
+        done = self.dat("build", "holidays.rules", "-o", "FESTON.DAT")
+        self.assertEqual(0, done.returncode, done.stderr)
+        # 4 July 2026 is a Saturday, kept on the Saturday; 2027's is a Sunday.
+        # Christmas 2027, a Saturday, still gives the federal Friday.
+        for year, present, absent in (
+                ("2026", [("07/04", "Independence Day")],
+                 [r"Columbus Day", r"07/03 +Independence Day \(observed\)"]),
+                ("2027", [("07/05", "Independence Day (observed)"),
+                          ("12/24", "Christmas Day (observed)")],
+                 [r"Columbus Day"])):
+            listed = self.dat("year", year, "--dat", "FESTON.DAT").stdout
+            for date, name in present:
+                self.assertRegex(listed, r"%s +%s" % (date, re.escape(name)))
+            for pattern in absent:
+                self.assertNotRegex(listed, pattern)
+        # The database holds no trace of the lines taken out: its dump
+        # builds back into the same bytes.
+        self.assertEqual(0, self.dat("dump", "FESTON.DAT", "-o", "dumped.rules").returncode)
+        self.assertEqual(0, self.dat("build", "dumped.rules", "-o", "AGAIN.DAT").returncode)
+        self.assertEqual(self.board.read("FESTON.DAT"), self.board.read("AGAIN.DAT"))
+        self.board.write("holidays.rules", "include %s\nwithout \"Flag Day\"\n" % us)
+        done = self.dat("build", "holidays.rules", "-o", "NONE.DAT")
+        self.assertEqual(1, done.returncode)
+        self.assertIn("holidays.rules:2: error: without \"Flag Day\": no holiday line above it",
+                      done.stderr)
+        self.assertFalse(self.board.exists("NONE.DAT"))
 
     def test_errors_in_an_included_file_name_it(self):
         self.board.mkdir("sets")

@@ -390,6 +390,33 @@ TEST_F(CheckDatabaseTest, TenHolidaysOnOneDay) {
       << errors[0];
 }
 
+// A date of one year gone by is never dated again: its missing screen is
+// no error, and a note says why it is not checked.
+TEST_F(CheckDatabaseTest, OneYearDatesOfPastYearsAreNotes) {
+  struct Case {
+    int year;
+    bool error;  // else a note
+  };
+  const Case kCases[] = {{2017, false}, {2025, false}, {2026, true}, {2031, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.year);
+    const std::vector<Finding> findings =
+        Check({MakeRecord("W", "WELCOME.ANS", 0),
+               MakeRecord("Reformation Day", "REFORM.ANS", RuleOneYearDate, 10, 31, 0, c.year)});
+    EXPECT_EQ(c.error, Has(Errors(findings), 2, "is not in screens/: its day ends with code 253"));
+    int notes = 0;
+    for (const Finding& finding : findings) {
+      if (finding.note && finding.record == 2) {
+        ++notes;
+        EXPECT_EQ("is dated only in " + std::to_string(c.year) +
+                      ", a year gone by: no run installs its screen again",
+                  finding.message);
+      }
+    }
+    EXPECT_EQ(c.error ? 0 : 1, notes);
+  }
+}
+
 // The later rule types: a word out of range is reported with the record,
 // and a record that is dated has its screen checked like any other.
 TEST_F(CheckDatabaseTest, WordsOutOfRangeOfTheLaterRuleTypes) {

@@ -5,46 +5,21 @@
 #include <map>
 
 #include "database_builder.h"
+#include "fakes/rule_files.h"
 
 namespace feston {
 namespace {
 
-// Rule files by path, read through the reader the parser is given.
-class Files {
- public:
-  explicit Files(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-
-  RuleFileReader Reader() {
-    return [this](const std::string& path, std::string* text, std::string* error) {
-      reads.push_back(path);
-      const auto found = files_.find(path);
-      if (found == files_.end()) {
-        *error = "No such file or directory";
-        return false;
-      }
-      *text = found->second;
-      return true;
-    };
-  }
-
-  RuleFile Parse(const std::string& path) { return ParseRuleFile(files_.at(path), path, Reader()); }
-
-  std::vector<std::string> reads;
-
- private:
-  std::map<std::string, std::string> files_;
-};
-
 TEST(RuleInclude, ReadsTheIncludedFileInItsPlace) {
-  Files files({{"board/holidays.rules",
-                "default | Welcome | W.ANS\n"
-                "include ../sets/XX.rules\n"
-                "12/24 | Eve | EVE.ANS\n"},
-               {"sets/XX.rules",
-                "# a set\n"
-                "12/25 | Christmas | XMAS.ANS\n"
-                "  INCLUDE   more/easter.rules  \n"},
-               {"sets/more/easter.rules", "Easter +1 | Easter Monday | EM.ANS\n"}});
+  RuleFiles files({{"board/holidays.rules",
+                    "default | Welcome | W.ANS\n"
+                    "include ../sets/XX.rules\n"
+                    "12/24 | Eve | EVE.ANS\n"},
+                   {"sets/XX.rules",
+                    "# a set\n"
+                    "12/25 | Christmas | XMAS.ANS\n"
+                    "  INCLUDE   more/easter.rules  \n"},
+                   {"sets/more/easter.rules", "Easter +1 | Easter Monday | EM.ANS\n"}});
   const RuleFile file = files.Parse("board/holidays.rules");
   EXPECT_TRUE(file.errors.empty());
   ASSERT_EQ(4u, file.lines.size());
@@ -66,13 +41,14 @@ TEST(RuleInclude, ReadsTheIncludedFileInItsPlace) {
 }
 
 TEST(RuleInclude, ErrorsNameTheFileAndLine) {
-  Files files({{"top.rules",
-                "include a.rules\n"
-                "include missing.rules\n"
-                "include\n"
-                "include a.rules | x | x\n"},
-               {"a.rules", "12/25 | ok | OK.ANS\nHebrew 31 Nisan | bad | B.ANS\ninclude b.rules\n"},
-               {"b.rules", "include a.rules\n"}});
+  RuleFiles files(
+      {{"top.rules",
+        "include a.rules\n"
+        "include missing.rules\n"
+        "include\n"
+        "include a.rules | x | x\n"},
+       {"a.rules", "12/25 | ok | OK.ANS\nHebrew 31 Nisan | bad | B.ANS\ninclude b.rules\n"},
+       {"b.rules", "include a.rules\n"}});
   const RuleFile file = files.Parse("top.rules");
   ASSERT_EQ(1u, file.lines.size());
   ASSERT_EQ(5u, file.errors.size());
@@ -93,8 +69,8 @@ TEST(RuleInclude, ErrorsNameTheFileAndLine) {
 }
 
 TEST(RuleInclude, AFileMayIncludeItselfNeverButASetTwiceInARow) {
-  Files files({{"top.rules", "include top.rules\ninclude s.rules\ninclude ./s.rules\n"},
-               {"s.rules", "12/25 | X | X.ANS\n"}});
+  RuleFiles files({{"top.rules", "include top.rules\ninclude s.rules\ninclude ./s.rules\n"},
+                   {"s.rules", "12/25 | X | X.ANS\n"}});
   const RuleFile file = files.Parse("top.rules");
   ASSERT_EQ(1u, file.errors.size());
   EXPECT_NE(std::string::npos, file.errors[0].message.find("include loop"));
@@ -106,7 +82,7 @@ TEST(RuleInclude, DeepNestingEndsAsALoop) {
   for (int i = 0; i < 40; ++i) {
     chain["f" + std::to_string(i)] = "include f" + std::to_string(i + 1) + "\n";
   }
-  Files files(chain);
+  RuleFiles files(chain);
   const RuleFile file = files.Parse("f0");
   ASSERT_EQ(1u, file.errors.size());
   EXPECT_LE(files.reads.size(), static_cast<std::size_t>(kIncludeDepth));

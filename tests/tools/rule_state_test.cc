@@ -34,7 +34,9 @@ constexpr const char* kSet =
     "12/25 | Christmas | XMAS.ANS\n"
     "12/25 substitute Sunday to Monday | Christmas2 | XMAS.ANS\n"
     "Easter +1 | Monday | EASTERMO.ANS\n"
-    "1/1 | NewYear | NEWYEAR.ANS | off\n";
+    "1/1 | NewYear | NEWYEAR.ANS | off\n"
+    "observed Saturday and Sunday | Lieu | NEWYEAR.ANS\n"
+    "from 2000\n";
 
 TEST(StateLines, SetEveryHolidayOfTheScreenWhereverTheyStand) {
   struct Case {
@@ -44,21 +46,38 @@ TEST(StateLines, SetEveryHolidayOfTheScreenWhereverTheyStand) {
   };
   const Case kCases[] = {
       {"default | Welcome | LOGON.ANS\ninclude set.rules\noff XMAS.ANS\n",
-       {{"Welcome", 0}, {"Christmas", 1}, {"Christmas2", 1}, {"Monday", 0}, {"NewYear", 1}},
+       {{"Welcome", 0},
+        {"Christmas", 1},
+        {"Christmas2", 1},
+        {"Monday", 0},
+        {"NewYear", 1},
+        {"Lieu", 0},
+        {"", 0}},
        "both lines of the screen, after the include"},
       {"off xmas.ans\ndefault | Welcome | LOGON.ANS\ninclude set.rules\n",
-       {{"Welcome", 0}, {"Christmas", 1}, {"Christmas2", 1}, {"Monday", 0}, {"NewYear", 1}},
+       {{"Welcome", 0},
+        {"Christmas", 1},
+        {"Christmas2", 1},
+        {"Monday", 0},
+        {"NewYear", 1},
+        {"Lieu", 0},
+        {"", 0}},
        "before the holidays, letter case aside"},
       {"include set.rules\nOFF XMAS.ANS\nOn XMAS.ANS\n  on  \"NEWYEAR.ANS\"  \n",
-       {{"Christmas", 0}, {"Christmas2", 0}, {"Monday", 0}, {"NewYear", 0}},
+       {{"Christmas", 0}, {"Christmas2", 0}, {"Monday", 0}, {"NewYear", 0}, {"Lieu", 0}, {"", 0}},
        "the later line wins; a quoted name; on turns on what the set had off"},
+      {"include set.rules\noff NEWYEAR.ANS\n",
+       {{"Christmas", 0}, {"Christmas2", 0}, {"Monday", 0}, {"NewYear", 1}, {"Lieu", 1}, {"", 0}},
+       "a day off in lieu shows its holiday's screen and goes with it; the years line has none"},
       {"default | Welcome | XMAS.ANS\npool | Tip | XMAS.ANS\ninclude set.rules\noff XMAS.ANS\n",
        {{"Welcome", 0},
         {"Tip", 0},
         {"Christmas", 1},
         {"Christmas2", 1},
         {"Monday", 0},
-        {"NewYear", 1}},
+        {"NewYear", 1},
+        {"Lieu", 0},
+        {"", 0}},
        "the default and the pool keep their state"},
   };
   for (const Case& c : kCases) {
