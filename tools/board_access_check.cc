@@ -50,9 +50,9 @@ std::string NewFileIn(const std::string& directory) {
 
 }  // namespace
 
-std::optional<Finding> JudgeAsTheRunsUser() {
+std::optional<Finding> JudgeAsTheRunsUser(RunIdentity* identity) {
   const bool root = geteuid() == 0;
-  const std::string failure = TakeBoardOwnersIdentity();
+  const std::string failure = TakeBoardOwnersIdentity(identity);
   if (!failure.empty()) {
     return AboutIni(true, "run as root, check cannot act as the board's owner (" + failure +
                               "): a run ends the same way, with code " +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database_check.h"
+#include "platform/board_identity.h"
 #include "platform/services.h"
 #include "settings/types.h"
 
@@ -17,7 +18,7 @@ namespace feston {
 /// as the run finds it. Returns the finding that says so: a note, or an
 /// error when the identity cannot be taken (the check must stop then); none
 /// when the check keeps its own identity.
-std::optional<Finding> JudgeAsTheRunsUser();
+std::optional<Finding> JudgeAsTheRunsUser(RunIdentity* identity);
 
 /// The places a run writes that the current identity cannot write, as errors
 /// about FESTON.INI with the code the run ends with: TARGETPATH and the old

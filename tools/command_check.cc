@@ -155,6 +155,7 @@ int Check(const Options& options) {
   std::vector<Finding> findings;
   std::optional<Settings> settings;
   bool judged = true;  // false: the board cannot be judged as the run finds it
+  RunIdentity run_identity;  // the run's, when check runs as root
   int errors = 0;
   int warnings = 0;
   if (!ini_path.empty()) {
@@ -179,7 +180,7 @@ int Check(const Options& options) {
       return Verdict(errors + 1, 0);
     }
     // From here on the board is read as the run reads it.
-    if (std::optional<Finding> identity = JudgeAsTheRunsUser()) {
+    if (std::optional<Finding> identity = JudgeAsTheRunsUser(&run_identity)) {
       findings.push_back(*identity);
       judged = !identity->error;
     }
@@ -189,6 +190,8 @@ int Check(const Options& options) {
     ++warnings;
   }
   PosixFileSystem disk;
+  // Files the run would refuse to use, check refuses to read as well.
+  disk.TrustOnly(run_identity);
   CheckInput input;
   input.database = bytes;
   input.settings = settings ? &*settings : nullptr;

@@ -18,13 +18,9 @@ namespace {
 
 // A file that throws away what is written to it: a member is inflated only
 // for its CRC.
-class DiscardedFile : public File {
+class DiscardedFile : public ByteSink {
  public:
-  std::int64_t Length() override { return 0; }
-  std::size_t Read(char*, std::size_t) override { return 0; }
   void Write(std::string_view) override {}
-  void Seek(std::int64_t) override {}
-  void Close() override {}
 };
 
 class ScreenSources {
@@ -51,10 +47,7 @@ class ScreenSources {
       if (!files_.Exists(path)) {
         return false;
       }
-      std::unique_ptr<File> file = files_.Open(path, OpenMode::kRead);
-      const bool filled = file->Length() > 0;
-      file->Close();
-      return filled;
+      return files_.Look(path).size > 0;
     } catch (const Failure&) {
       return true;
     }
