@@ -154,7 +154,7 @@ int Check(const Options& options) {
   }
   std::vector<Finding> findings;
   std::optional<Settings> settings;
-  bool judged = true;  // false: the board cannot be judged as the run finds it
+  bool judged = true;        // false: the board cannot be judged as the run finds it
   RunIdentity run_identity;  // the run's, when check runs as root
   int errors = 0;
   int warnings = 0;
