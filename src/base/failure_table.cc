@@ -35,7 +35,7 @@ constexpr FailureInfo kFailures[] = {
     {FESTON_FAILURE(ErrIllegalCall), nullptr,
      "a console position off the screen, or a date rule with no month", nullptr,
      "a holiday rule with a month below 1, or ten or more holidays on one day",
-     "a weekday rule with a month below 1 or ten holidays on one day"},
+     "a weekday rule with a month below 1 or ten holidays on one day or an internal error"},
     {FESTON_FAILURE(ErrOutOfMemory), nullptr, "out of memory", nullptr, nullptr, "out of memory"},
     {FESTON_FAILURE(ErrDeviceTimeout), nullptr, "the printer is not ready", nullptr, nullptr,
      "printer not ready"},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "base/failure.h"
 #include "base/failure_codes.h"
@@ -102,6 +103,17 @@ int RunDriver(Platform& os, std::string_view command_line, std::string_view acti
     FailureTrap(*run, os.console, ErrOutOfMemory, "out of memory: a text too long to hold",
                 acting_as);
     return ErrOutOfMemory;
+  } catch (const std::exception& error) {
+    // Only a fault of the program itself gets here (an index past the end
+    // of a text, say). Left to escape, it would abort the run with no
+    // report; caught, it ends as any failure does, every new file given up
+    // on the way out.
+    FailureTrap(*run, os.console, ErrIllegalCall, std::string("internal error: ") + error.what(),
+                acting_as);
+    return ErrIllegalCall;
+  } catch (...) {
+    FailureTrap(*run, os.console, ErrIllegalCall, "internal error", acting_as);
+    return ErrIllegalCall;
   }
   return 0;
 }

@@ -138,6 +138,12 @@ MemoryFileSystem::Entry* MemoryFileSystem::Find(std::string_view name) {
 
 std::unique_ptr<File> MemoryFileSystem::Open(std::string_view name) {
   const std::string key = Key(name);
+  if (below_ != nullptr && !key.empty() && entries_.count(key) == 0 && below_->Exists(name)) {
+    // A file of the disk that the run only reads is read there, as the run
+    // would read it: copied into memory first, a sparse file of gigabytes
+    // would take the memory before the reader could refuse it by its size.
+    return below_->Open(name);
+  }
   Entry* entry = Find(name);
   if (entry == nullptr) {
     // Let the disk say why the file cannot be read (53, 76, 64 ...), unless
@@ -277,7 +283,12 @@ void MemoryFileSystem::Commit(std::vector<FileChange> changes) {
 }
 
 bool MemoryFileSystem::Exists(std::string_view name) {
-  return Find(name) != nullptr;
+  auto it = entries_.find(Key(name));
+  if (it != entries_.end()) {
+    return it->second.bytes != nullptr;
+  }
+  // Asked of the disk, not read in for the question.
+  return !Key(name).empty() && below_ != nullptr && below_->Exists(name);
 }
 
 bool MemoryFileSystem::HasEntry(std::string_view name) {

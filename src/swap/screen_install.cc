@@ -148,14 +148,22 @@ class Installation {
         continue;
       }
       if (!screens_.Has(slot.screen_file)) {
-        Raise(
-            ErrSourceMissing,
-            WhyAbsent(os_.files, source_ + slot.screen_file) +
-                (archived_ ? ", and " + os_.files.WholePath(screens_.archive()) + " did not give it"
-                           : ""));
+        Raise(ErrSourceMissing, WhyAbsent(os_.files, source_ + slot.screen_file) + NotGiven(h));
       }
       WriteNewTarget(slot.screen_file, h);
     }
+  }
+
+  // How a missing screen's line goes on when there is an archive: a member
+  // it holds but would not give says why, or the sysop would look for a
+  // screen that is there.
+  std::string NotGiven(int h) const {
+    if (!archived_) {
+      return {};
+    }
+    const std::string why = screens_.WhyNotUnpacked(run_.day_screens[h].screen_file);
+    return ", and " + os_.files.WholePath(screens_.archive()) + " did not give it" +
+           (why.empty() ? "" : " (" + why + ")");
   }
 
   // Only now do the old screens go, and the new files move into place.

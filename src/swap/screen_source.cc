@@ -67,6 +67,9 @@ bool ScreenSource::Unpack(std::string_view field, std::vector<std::string>* said
   }
   said->push_back(ExtractorLine(status, archive_, name));
   if (!status.ok()) {
+    if (status.problem != ZipProblem::kNoMember && status.problem != ZipProblem::kNotAZip) {
+      refused_[key] = status.why;
+    }
     return false;
   }
   budget_ -= static_cast<std::int64_t>(sink.bytes().size());
@@ -114,6 +117,11 @@ std::string ScreenSource::Bytes(std::string_view field) {
   }
   budget_ -= static_cast<std::int64_t>(bytes.size());
   return bytes;
+}
+
+std::string ScreenSource::WhyNotUnpacked(std::string_view field) const {
+  auto refused = refused_.find(KeyOf(field));
+  return refused == refused_.end() ? std::string() : refused->second;
 }
 
 bool ScreenSource::ArchiveHolds(std::string_view name) {

@@ -44,6 +44,9 @@ class ScreenSource {
   /// budget raises 7, naming the file and its size; a member that would is
   /// not unpacked, as one too large.
   std::string Bytes(std::string_view field);
+  /// Why the archive held the screen `field` but did not give it (a damaged
+  /// member, one past the budget), or empty when it did not hold it at all.
+  std::string WhyNotUnpacked(std::string_view field) const;
   /// Whether the archive holds the member `name` (false without one that is
   /// a zip archive).
   bool ArchiveHolds(std::string_view name);
@@ -57,6 +60,7 @@ class ScreenSource {
   ZipReader zip_;
   ZipStatus zip_status_{ZipProblem::kNotAZip, "no archive"};
   std::map<std::string, std::string> unpacked_;  // by the name in capitals
+  std::map<std::string, std::string> refused_;   // why, by the name in capitals
   const std::int64_t all_;
   std::int64_t budget_;
 };

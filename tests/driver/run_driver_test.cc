@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/failure_codes.h"
@@ -137,43 +140,70 @@ TEST_F(RunCountsTest, EachStepCountsItsOwnTablesAfresh) {
   }
 }
 
-// Files whose memory runs out at the second new file of a run.
-class RunningOutFiles : public FakeFileSystem {
+// Files that throw `thrown` at the second new file of a run.
+class ThrowingFiles : public FakeFileSystem {
  public:
   using FakeFileSystem::CreateFor;
   std::unique_ptr<NewFile> CreateFor(std::string_view name, AtALink link) override {
     if (++made > 1) {
-      throw std::bad_alloc();
+      thrown();
     }
     return FakeFileSystem::CreateFor(name, link);
   }
+  std::function<void()> thrown;
   int made = 0;
 };
 
 // No exception but a failure of the program's own ends a run without its
-// report: one that runs out of memory reports 7, and leaves the board as
-// it was, the first new file given up on the way out.
-TEST_F(RunCountsTest, RunningOutOfMemoryEndsInTheReportWithTheBoardKept) {
-  RunningOutFiles board;
-  FakeShell board_shell(board, console);
-  Platform running_out{console, printer, board_shell, board, clock, random};
-  board.Add("FESTON.INI",
-            "TARGETFILE1=LOGON\r\nSOURCEPATH=SCREENS\r\nTARGETPATH=BBS\r\nSEQUENCE=0\r\n"
-            "ANSI=ANS\r\nASCII=ASC\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n");
-  board.Add("FESTON.DAT", DatBytes({MakeRecord("Default", "DEFAULT.ANS", 0)}));
-  board.Add("SCREENS\\DEFAULT.ANS", "colour");
-  board.Add("BBS\\LOGON.ANS", "old colour");
-  board.Add("BBS\\LOGON.ASC", "old plain");
-  const std::vector<std::string> before = board.Names();
+// report: memory that runs out reports 7, any other exception (a fault of
+// the program) 5, and either leaves the board as it was, the first new file
+// given up on the way out.
+TEST_F(RunCountsTest, AnExceptionEndsInTheReportWithTheBoardKept) {
+  struct Case {
+    const char* why;
+    std::function<void()> thrown;
+    int code;
+    const char* said;
+  };
+  const Case kCases[] = {
+      {"memory runs out", [] { throw std::bad_alloc(); }, ErrOutOfMemory, "feston: out of memory"},
+      {"a text too long", [] { throw std::length_error("basic_string::append"); }, ErrOutOfMemory,
+       "feston: out of memory: a text too long to hold"},
+      {"an index past the end", [] { throw std::out_of_range("basic_string::substr"); },
+       ErrIllegalCall, "feston: internal error: basic_string::substr"},
+      {"a system error",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
+       },
+       ErrIllegalCall, "feston: internal error: Resource deadlock avoided"},
+      {"no standard exception", [] { throw 42; }, ErrIllegalCall, "feston: internal error"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    FakeConsole screen;
+    ThrowingFiles board;
+    board.thrown = c.thrown;
+    FakeShell board_shell(board, screen);
+    Platform throwing{screen, printer, board_shell, board, clock, random};
+    board.Add("FESTON.INI",
+              "TARGETFILE1=LOGON\r\nSOURCEPATH=SCREENS\r\nTARGETPATH=BBS\r\nSEQUENCE=0\r\n"
+              "ANSI=ANS\r\nASCII=ASC\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n;\r\n");
+    board.Add("FESTON.DAT", DatBytes({MakeRecord("Default", "DEFAULT.ANS", 0)}));
+    board.Add("SCREENS\\DEFAULT.ANS", "colour");
+    board.Add("BBS\\LOGON.ANS", "old colour");
+    board.Add("BBS\\LOGON.ASC", "old plain");
+    const std::vector<std::string> before = board.Names();
 
-  EXPECT_EQ(ErrOutOfMemory, RunDriver(running_out, ""));
+    EXPECT_EQ(c.code, RunDriver(throwing, ""));
 
-  EXPECT_EQ(2, board.made);
-  EXPECT_EQ("Error!!!!", console.Row(console.CursorRow() - 2));
-  EXPECT_EQ(" 7", console.Row(console.CursorRow() - 1));
-  EXPECT_EQ(before, board.Names());
-  EXPECT_EQ("old colour", board.Content("BBS\\LOGON.ANS"));
-  EXPECT_EQ("old plain", board.Content("BBS\\LOGON.ASC"));
+    EXPECT_EQ(2, board.made);
+    EXPECT_EQ("Error!!!!", screen.Row(screen.CursorRow() - 2));
+    EXPECT_EQ(" " + std::to_string(c.code), screen.Row(screen.CursorRow() - 1));
+    EXPECT_EQ(std::vector<std::string>{c.said}, screen.error_lines);
+    EXPECT_EQ(before, board.Names());
+    EXPECT_EQ("old colour", board.Content("BBS\\LOGON.ANS"));
+    EXPECT_EQ("old plain", board.Content("BBS\\LOGON.ASC"));
+  }
 }
 
 }  // namespace

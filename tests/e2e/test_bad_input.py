@@ -9,12 +9,15 @@ The read-only cases need a user the file system refuses: as root they run as
 uid 65534 through setpriv, and fail (never skip) when that is not possible.
 """
 
+import io
 import os
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import FESTON_BUILD, Board, record, shared_temp_dir, with_count  # noqa: E402
@@ -59,7 +62,8 @@ FESTON_DAT = os.path.join(FESTON_BUILD, "feston-dat")
 
 
 def snapshot(top):
-    """Every entry below `top`: a file's bytes, or "<dir>", with its mode."""
+    """Every entry below `top`: a file's bytes, or "<dir>" (or what else it
+    is, never opened), with its mode."""
     found = {}
     for root, dirs, files in os.walk(top):
         for name in dirs + files:
@@ -67,6 +71,11 @@ def snapshot(top):
             info = os.lstat(path)
             if stat.S_ISDIR(info.st_mode):
                 content = "<dir>"
+            elif not stat.S_ISREG(info.st_mode) and not stat.S_ISLNK(info.st_mode):
+                content = "<kind %o>" % stat.S_IFMT(info.st_mode)
+            elif info.st_size > 1 << 20:
+                # A sparse file of gigabytes: its size and time of change.
+                content = "<%d bytes, changed at %d>" % (info.st_size, info.st_mtime_ns)
             else:
                 with open(path, "rb") as f:
                     content = f.read()
@@ -139,7 +148,8 @@ def good_board(board, ini=None, dat=GOOD_DAT):
 
 class Case:
     def __init__(self, why, setup, status, report, args=(), date=CHRISTMAS, stdin=b"", env=None,
-                 first_row=1, changes=None, unprivileged=False, modes=None, day=True):
+                 first_row=1, changes=None, unprivileged=False, modes=None, day=True,
+                 check=False):
         self.why = why
         self.setup = setup          # fills the board
         self.status = status        # the exit status, which is the failure code
@@ -160,6 +170,9 @@ class Case:
         # Whether `feston-dat day` can foretell the run: it reads FESTON.INI
         # and FESTON.DAT itself, and so not a read-only one as a run does.
         self.day = day
+        # Whether `feston-dat check`, run as the same user, finds no error
+        # in the board: it must read what the run reads.
+        self.check = check
 
 
 def report(code, message=None):
@@ -258,6 +271,100 @@ def read_only_target_directory(board):
     os.chmod(board.path("bbs"), 0o555)
 
 
+def read_only_input(name, loose=False):
+    """A board whose `name` only the user the case runs as may read (mode
+    0444), with the screen loose in SOURCEPATH when `loose`."""
+    def setup(board):
+        if loose:
+            loose_screens(board)
+        else:
+            good_board(board)
+        owned_by_the_runner(board)
+        os.chmod(board.path(name), 0o444)
+    return setup
+
+
+def loose_screens(board):
+    """The good board with no archive: its screens loose in SOURCEPATH."""
+    good_board(board, ini=ini_text(ARCHIVE=""))
+    os.remove(board.path("screens/HOLIDAY.ZIP"))
+    for name, data in ZIP_MEMBERS.items():
+        board.write("screens/" + name, data)
+
+
+def no_plain_file(name, kind, loose=False):
+    """A board with a named pipe, a device (like /dev/null's) or a directory
+    where the run reads the file `name`."""
+    def setup(board):
+        if loose:
+            loose_screens(board)
+        else:
+            good_board(board)
+        path = board.path(name)
+        os.remove(path)
+        if kind == "fifo":
+            os.mkfifo(path)
+        elif kind == "device":
+            if os.geteuid() != 0:
+                raise unittest.SkipTest("making a device needs root")
+            os.mknod(path, 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+        else:
+            os.mkdir(path)
+    return setup
+
+
+NOT_A_FILE = {"fifo": "is a named pipe (FIFO), not a file", "device": "is a device, not a file",
+              "directory": "is a directory"}
+
+
+def sparse_screen(board):
+    """A loose screen of 20 GB that takes no disk: a hole behind one byte."""
+    loose_screens(board)
+    path = board.path("screens/XMAS.ANS")
+    with open(path, "wb") as f:
+        f.write(b"\x1b")
+    os.truncate(path, 20 * 10**9)
+
+
+def zip_bytes(members):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in members.items():
+            archive.writestr(name, data)
+    return bytearray(buffer.getvalue())
+
+
+def lying_member(board):
+    """An archive whose XMAS.ANS says, in both of its headers, that it
+    holds 10 bytes, and inflates to 100,000."""
+    good_board(board)
+    data = zip_bytes(dict(ZIP_MEMBERS, **{"XMAS.ANS": XMAS_ANSI + b"*" * 100000}))
+    with zipfile.ZipFile(io.BytesIO(bytes(data))) as archive:
+        local = archive.getinfo("XMAS.ANS").header_offset
+    struct.pack_into("<I", data, local + 22, 10)
+    central = data.index(b"PK\x01\x02")
+    while data[central:central + 4] == b"PK\x01\x02":
+        name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, central + 28)
+        if data[central + 46:central + 46 + name_length] == b"XMAS.ANS":
+            struct.pack_into("<I", data, central + 24, 10)
+        central += 46 + name_length + extra_length + comment_length
+    board.write("screens/HOLIDAY.ZIP", bytes(data))
+
+
+# Two holidays today, each with a 40 MiB screen: each is under what one
+# member may be, both are past what a run unpacks in all. Zipped, 80 KB.
+BIG_SCREEN = b"*" * (40 << 20)
+
+
+def members_past_the_budget(board):
+    good_board(board, ini=ini_text(TARGETFILE2="NEWS"),
+               dat=default_record(3) + christmas() +
+               record("Nativity", "NATIV.ANS", 1, month=12, day_or_weekday=25))
+    board.zip("screens/HOLIDAY.ZIP", dict(ZIP_MEMBERS, **{"XMAS.ANS": BIG_SCREEN,
+                                                          "NATIV.ANS": BIG_SCREEN}))
+    board.write("bbs/NEWS.ANS", OLD_ANSI)
+
+
 def not_a_zip(board):
     good_board(board)
     board.write("screens/HOLIDAY.ZIP", b"PK but not an archive\r\n")
@@ -343,7 +450,7 @@ CASES = [
     Case("FESTON.INI read-only: read as it is", read_only_ini, 0,
          after_banner(*DELETED, "  Inflating: XMAS.ANS", "        1 file(s) copied",
                       screen="XMAS.ANS"), first_row=7, changes=installed(XMAS_ANSI),
-         unprivileged=True),
+         unprivileged=True, check=True),
     Case("FESTON.INI read-only, with a LAST= to save",
          lambda board: read_only_ini(board, ini=ini_text(SEQUENCE="2")), 75, report(75),
          date=PLAIN_DAY, unprivileged=True),
@@ -430,6 +537,32 @@ CASES = [
           # Written over the holiday line, which is longer: its end stays.
           "Your source file XMAS.ANS     does not exist.y: Christmas",
           beside("Error!!!!", "Screen:  XMAS.ANS"), " 253"], first_row=7),
+    # What a run only reads, it reads without write access.
+    Case("FESTON.DAT read-only", read_only_input("FESTON.DAT"), 0,
+         after_banner(*DELETED, "  Inflating: XMAS.ANS", "        1 file(s) copied",
+                      screen="XMAS.ANS"), first_row=7, changes=installed(XMAS_ANSI),
+         unprivileged=True, check=True),
+    Case("the archive read-only", read_only_input("screens/HOLIDAY.ZIP"), 0,
+         after_banner(*DELETED, "  Inflating: XMAS.ANS", "        1 file(s) copied",
+                      screen="XMAS.ANS"), first_row=7, changes=installed(XMAS_ANSI),
+         unprivileged=True, check=True),
+    Case("a loose screen read-only", read_only_input("screens/XMAS.ANS", loose=True), 0,
+         after_banner(*DELETED, "        1 file(s) copied", screen="XMAS.ANS"), first_row=7,
+         changes=installed(XMAS_ANSI), unprivileged=True, check=True),
+    # The caps: a run takes in at most 64 MiB of screens, and a member no
+    # more than it declares.
+    Case("a sparse loose screen of 20 GB", sparse_screen, 7,
+         after_banner(*report(7), screen="XMAS.ANS"), first_row=7),
+    Case("a member that inflates past the size it declares", lying_member, 253,
+         ["PKUNZIP: (E) damaged member: XMAS.ANS",
+          "Your source file XMAS.ANS     does not exist.y: Christmas",
+          beside("Error!!!!", "Screen:  XMAS.ANS"), " 253"], first_row=7),
+    Case("the day's members past the 64 MiB of a run", members_past_the_budget, 253,
+         ["  Inflating: XMAS.ANS",
+          "PKUNZIP: (E) member past the 64 MiB a run unpacks in all: NATIV.ANS",
+          "Your source file NATIV.ANS    does not exist.:  XMAS.ANS",
+          beside("Error!!!!", "Holiday: Nativity"), beside(" 253", "Screen:  NATIV.ANS")],
+         first_row=7),
     # Failures of the installation itself: the old screens stay, and nothing
     # unpacked or half-copied is left behind.
     Case("TARGETPATH that does not exist",
@@ -480,6 +613,16 @@ CASES = [
           "  [3] Who cares (Database order)? 1", "", "SEND TO PRINTER?? y"] + report(24),
          args=("-LIST",), stdin=b"1\ny\n", env={"FESTON_PRINTER": "/nonexistent-dir/x"}),
 ]
+
+# A pipe, a device or a directory where a file is read: refused by what it
+# is, never opened (a pipe with no writer would hang the run), the board kept.
+NO_PLAIN_FILE = [("FESTON.INI", False, 1), ("FESTON.DAT", False, 1),
+                 ("screens/HOLIDAY.ZIP", False, 7), ("screens/XMAS.ANS", True, 7)]
+for _name, _loose, _row in NO_PLAIN_FILE:
+    for _kind in NOT_A_FILE:
+        CASES.append(Case("%s: %s" % (_kind, _name), no_plain_file(_name, _kind, _loose), 75,
+                          report(75) if _row == 1 else after_banner(*report(75), screen="XMAS.ANS"),
+                          first_row=_row))
 
 # The one line on standard error of each failing case, naming the whole path
 # it is about ({board} is the board directory), and of the good runs that
@@ -556,7 +699,18 @@ STANDARD_ERROR = {
     "a read-only old target": "{board}/bbs/WELCOME.ASC: read-only",
     "a target directory that takes no new file": "{board}/bbs/: read-only directory",
     "a printer that cannot be opened": "printer /nonexistent-dir/x: no such device",
+    "a sparse loose screen of 20 GB": "{board}/screens/XMAS.ANS: 20000000000 bytes, more than "
+                                      "the 64 MiB of screens a run takes in all",
+    "a member that inflates past the size it declares":
+        "{board}/screens/XMAS.ANS: no such file, and {board}/screens/HOLIDAY.ZIP did not give it "
+        "(damaged member)",
+    "the day's members past the 64 MiB of a run":
+        "{board}/screens/NATIV.ANS: no such file, and {board}/screens/HOLIDAY.ZIP did not give it "
+        "(member past the 64 MiB a run unpacks in all)",
 }
+for _name, _loose, _row in NO_PLAIN_FILE:
+    for _kind, _said in NOT_A_FILE.items():
+        STANDARD_ERROR["%s: %s" % (_kind, _name)] = "{board}/%s: %s" % (_name, _said)
 for _case in CASES:
     if _case.status == 64:
         # The field as the database holds it, control bytes as \xNN.
@@ -595,6 +749,9 @@ class BadInputTest(unittest.TestCase):
         before_owners = owners(board.dir)
         if case.day and not case.args and not case.env:
             self.check_day_foretells(board, case, prefix, before)
+
+        if case.check:
+            self.check_finds_no_error(board, prefix, before)
 
         result = board.run(*case.args, date=case.date, stdin=case.stdin, env=case.env,
                            prefix=prefix)
@@ -654,6 +811,17 @@ class BadInputTest(unittest.TestCase):
             if said:
                 self.assertIn("the run would say on standard error: feston: " +
                               said.format(board=board.dir), day.text, day)
+
+    def check_finds_no_error(self, board, prefix, before):
+        """feston-dat check, as the user the run is, finds in the board no
+        error (the warnings of the small board are no matter) and changes
+        nothing."""
+        check = board.run("check", board.path("FESTON.DAT"), board.path("FESTON.INI"),
+                          date=CHRISTMAS, binary=FESTON_DAT, prefix=prefix)
+        self.assertEqual(before, snapshot(board.dir), "feston-dat check changed the board")
+        self.assertEqual(0, check.status, check)
+        self.assertRegex(check.text.rstrip("\n").split("\n")[-1], r"^check: 0 errors, ", check)
+        self.assertNotIn("read-only", check.text + check.err.decode(), check)
 
     def test_cases(self):
         for case in CASES:

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from board import check_run, dated, program_env  # noqa: E402
@@ -100,6 +101,32 @@ class OutputTest(unittest.TestCase):
                 self.assertNotEqual(0, done.returncode)
                 self.assertIn(b"feston-dat: ", done.stderr)
                 self.assertIn(b"No space left on device", done.stderr)
+
+    def test_an_output_is_the_path_typed_beside_another_spelling(self):
+        # On Linux out.dat and OUT.DAT are two files: the output takes the
+        # name as typed and leaves the other alone.
+        self.write("OUT.DAT", b"another database")
+        done = self.run_dat("build", "holidays.rules", "-o", "out.dat")
+        self.assertEqual(0, done.returncode, done.stderr)
+        with open(os.path.join(self.dir, "FESTON.DAT"), "rb") as f:
+            built = f.read()
+        for name, expected in (("out.dat", built), ("OUT.DAT", b"another database")):
+            with open(os.path.join(self.dir, name), "rb") as f:
+                self.assertEqual(expected, f.read(), name)
+
+    def test_pack_over_an_archive_keeps_its_mode_and_leaves_no_temporary(self):
+        archive = os.path.join(self.dir, "HOLIDAY.ZIP")
+        self.run_dat("pack", archive, "XMAS.ANS")
+        for mode in (0o600, 0o640, 0o664):
+            with self.subTest(mode=oct(mode)):
+                os.chmod(archive, mode)
+                before = os.listdir(self.dir)
+                done = self.run_dat("pack", archive, "XMAS.ANS", "holidays.rules")
+                self.assertEqual(0, done.returncode, done.stderr)
+                self.assertEqual(mode, stat.S_IMODE(os.stat(archive).st_mode))
+                self.assertEqual(sorted(before), sorted(os.listdir(self.dir)))
+                with zipfile.ZipFile(archive) as z:
+                    self.assertEqual(["XMAS.ANS", "holidays.rules"], z.namelist())
 
 
 if __name__ == "__main__":

@@ -217,6 +217,15 @@ class RootsBoardTest(unittest.TestCase):
         self.board.write(name, XMAS_ANSI)
         self.given_to_another_user(name)
 
+    def group_of_another_user(self, name):
+        os.chown(self.board.path(name), 0, NOGROUP)
+        os.chmod(self.board.path(name), 0o664)
+
+    def loose_screen_writable_by_all(self, name):
+        self.loose_screen_of_another_user(name)
+        os.chown(self.board.path(name), 0, 0)
+        self.writable_by_all(name)
+
     def directory_for_all(self, name):
         os.chmod(self.board.path(name), 0o777)
 
@@ -244,6 +253,21 @@ class RootsBoardTest(unittest.TestCase):
          "belongs to %s, mode 0644" % OTHER + RULE, True),
         (loose_screen_of_another_user, "screens/XMAS.ANS",
          "belongs to %s, mode 0644" % OTHER + RULE, True),
+        (writable_by_all, "FESTON.INI",
+         "mode 0666 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         False),
+        (group_of_another_user, "FESTON.DAT",
+         "mode 0664 lets other users write it (it belongs to root (uid 0), group %d)" % NOGROUP
+         + RULE, False),
+        (directory_for_all, "screens",
+         "mode 0777 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         False),
+        (writable_by_all, "screens/HOLIDAY.ZIP",
+         "mode 0666 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         True),
+        (loose_screen_writable_by_all, "screens/XMAS.ANS",
+         "mode 0666 lets other users write it (it belongs to root (uid 0), group 0)" + RULE,
+         True),
     ]
 
     def test_files_another_user_controls_are_refused_before_anything_changes(self):
