@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/failure.h"
@@ -35,6 +36,16 @@ namespace {
 // How a finding names the code a run would end with, from the one table of codes.
 std::string Code(int code) {
   return "code " + std::to_string(code);
+}
+
+// The bytes of `path`, or none for a file larger than a run takes in (a
+// sparse file of gigabytes costs nothing to make): it is reported as such
+// with its record, and never read.
+std::optional<std::string> ReadScreenFile(FileSystem& files, const std::string& path) {
+  if (files.Look(path).size > kZipMemberLimit) {
+    return std::nullopt;
+  }
+  return ReadWholeFile(files, path);
 }
 
 std::string Date(int year, int month, int day) {
@@ -106,6 +117,11 @@ class Board {
         std::unique_ptr<File> file = files_.Open(path);
         const std::int64_t length = file->Length();
         file->Close();
+        if (length > kZipMemberLimit) {
+          return "is " + std::to_string(length) + " bytes in " + source +
+                 ", more than the 64 MiB of screens a run takes in all: its day ends with " +
+                 Code(ErrOutOfMemory);
+        }
         if (length > 0) {
           if (!settings_.archive_name.empty()) {
             return InArchive(name) ? kLooseAndArchived : kLoose;
@@ -136,7 +152,7 @@ class Board {
     for (const std::string& name : names) {
       try {
         if (files_.Exists(settings_.source_path + name) &&
-            ReadWholeFile(files_, settings_.source_path + name) == bytes) {
+            ReadScreenFile(files_, settings_.source_path + name) == bytes) {
           return true;
         }
       } catch (const Failure&) {
@@ -165,8 +181,11 @@ class Board {
     const std::string path = settings_.source_path + name;
     try {
       if (files_.Exists(path)) {
-        std::string bytes = ReadWholeFile(files_, path);
-        if (!bytes.empty()) {
+        std::optional<std::string> bytes = ReadScreenFile(files_, path);
+        if (!bytes) {
+          return std::nullopt;
+        }
+        if (!bytes->empty()) {
           return bytes;
         }
       }
@@ -285,7 +304,11 @@ void CheckTargets(const Settings& settings, FileSystem& files, Board& board,
         if (!files.Exists(path)) {
           continue;
         }
-        bytes = ReadWholeFile(files, path);
+        std::optional<std::string> read = ReadScreenFile(files, path);
+        if (!read) {
+          continue;
+        }
+        bytes = std::move(*read);
       } catch (const Failure&) {
         continue;
       }

@@ -92,6 +92,27 @@ class ScreenFilesTest(CheckedBoardTest):
         self.assertEqual(b"", self.board.read("bbs/WELCOME.asc"))
 
 
+class HugeScreenTest(CheckedBoardTest):
+    screens = {"WELCOME.ANS": "\x1b[1mWelcome\r\n", "WELCOME.ASC": "Welcome\r\n"}
+    rules = "default | Welcome | WELCOME.ANS\n12/25 | Christmas Day | XMAS.ANS\n"
+
+    def test_a_screen_past_what_a_run_takes_in_is_an_error_and_never_read(self):
+        # Sparse files of 20 GB, as a screen of the day and as an old target:
+        # check must judge them by their size (the timeout catches a read).
+        for name in ("screens/XMAS.ANS", "bbs/WELCOME.ans"):
+            with open(self.board.path(name), "wb") as f:
+                f.write(b"\x1b")
+            os.truncate(self.board.path(name), 20 * 10**9)
+        self.board.write("screens/XMAS.ASC", "Merry Christmas\r\n")
+        check = dat("check", "FESTON.DAT", cwd=self.board.dir)
+        self.assertEqual(1, check.returncode, check.stdout)
+        self.assertIn('FESTON.DAT: error: record 2 (Christmas Day) screen file "XMAS.ANS" is '
+                      "20000000000 bytes in screens/, more than the 64 MiB of screens a run "
+                      "takes in all: its day ends with code 7", findings(check))
+        run = self.board.run()
+        self.assertEqual(7, run.status, run)
+
+
 class PastDatesTest(BoardTest):
     def test_a_date_of_a_year_gone_by_is_a_note(self):
         self.board.ini(CRLF_INI)
