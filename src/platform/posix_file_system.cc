@@ -353,10 +353,12 @@ void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
   }
   std::vector<std::shared_ptr<HeldDirectory>> directories = {reached.directory};
   // A settings file kept as a link is rewritten beside the file it leads
-  // to, and a killed rewrite leaves its temporary there.
+  // to, and a killed rewrite leaves its temporary there. "." is the
+  // directory itself, never a link, and needs no look.
   struct stat info;
   int error = 0;
-  std::string entry = reached.directory->Find(reached.entry, &info, &error);
+  std::string entry =
+      reached.entry == "." ? "" : reached.directory->Find(reached.entry, &info, &error);
   if (!entry.empty() && S_ISLNK(info.st_mode)) {
     // A link into a directory that is not there leaves nothing to sweep.
     std::shared_ptr<HeldDirectory> behind = reached.directory;
