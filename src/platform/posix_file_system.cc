@@ -355,7 +355,7 @@ void PosixFileSystem::RemoveStaleTemporaries(std::string_view beside) {
   // A settings file kept as a link is rewritten beside the file it leads
   // to, and a killed rewrite leaves its temporary there. "." is the
   // directory itself, never a link, and needs no look.
-  struct stat info;
+  struct stat info {};
   int error = 0;
   std::string entry =
       reached.entry == "." ? "" : reached.directory->Find(reached.entry, &info, &error);
