@@ -16,7 +16,9 @@ namespace feston {
 
 namespace {
 
-bool FromRoot(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool FromRoot(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
 
 // `path`, relative to the directory `current`, from the root; as typed when
 // the current directory could not be had (null).
