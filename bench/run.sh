@@ -1,14 +1,15 @@
 #!/bin/sh
 # Times feston against the process floor and the commands a sysop would
 # script instead, side by side in one hyperfine run, then measures peak
-# memory (/usr/bin/time -v) and instruction counts (callgrind).
+# memory (/usr/bin/time -v), instruction counts (callgrind) and the system
+# calls of one swap (strace -c -f).
 #
 #   bench/run.sh [BUILD]      (default: build; feston is built there if missing)
 #
 # RUNS (default 300) and WARMUP (default 30) set hyperfine's counts. The
 # results go to BUILD/bench/results.md and results.json. Not part of
-# `make test`: it installs hyperfine, time and valgrind itself when they are
-# missing, and says so.
+# `make test`: it installs hyperfine, time, valgrind and strace itself when
+# they are missing, and says so.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,7 @@ missing=""
 command -v hyperfine >/dev/null 2>&1 || missing="$missing hyperfine"
 [ -x /usr/bin/time ] || missing="$missing time"
 command -v valgrind >/dev/null 2>&1 || missing="$missing valgrind"
+command -v strace >/dev/null 2>&1 || missing="$missing strace"
 command -v unzip >/dev/null 2>&1 || missing="$missing unzip"
 command -v cc >/dev/null 2>&1 || missing="$missing gcc"
 if [ -n "$missing" ]; then
@@ -114,6 +116,20 @@ instructions() {
   done
 } >"$out/resources.tsv"
 
+# The system calls of one swap and of /bin/true, by name, on a board of its
+# own (the shell script has left the timed one as it swaps it), swapped once
+# before, as hyperfine's runs found it: the run a board makes day after day.
+# Columns: the call, its count, its errors.
+python3 "$top/bench/make_board.py" "$work/calls"
+(cd "$work/calls/swap" && "$feston" >/dev/null 2>&1 </dev/null) || true
+syscalls() {
+  strace -c -f -U name,calls,errors -o "$work/strace.txt" "$@" >/dev/null 2>&1 </dev/null || true
+  awk 'NF >= 2 && $2 ~ /^[0-9]+$/ { printf "%s\t%s\t%s\n", $1, $2, (NF >= 3 ? $3 : 0) }' \
+    "$work/strace.txt"
+}
+syscalls /bin/true >"$out/syscalls_true.tsv"
+(cd "$work/calls/swap" && syscalls "$feston") >"$out/syscalls_swap.tsv"
+
 python3 - "$out" <<'EOF'
 import json
 import os
@@ -144,6 +160,22 @@ lines.append("|---|---:|---:|")
 for row in open(os.path.join(out, "resources.tsv")).read().splitlines()[1:]:
     name, kib, count = row.split("\t")
     lines.append("| %s | %s | %s |" % (name, kib, count))
+
+
+def calls(name):
+    rows = [row.split("\t") for row in open(os.path.join(out, name)).read().splitlines()]
+    return {row[0]: int(row[1]) for row in rows}
+
+
+swap = calls("syscalls_swap.tsv")
+floor_calls = calls("syscalls_true.tsv")
+lines.append("")
+lines.append("| system call | SwapRun | /bin/true |")
+lines.append("|---|---:|---:|")
+for name in sorted(swap, key=lambda n: (-swap[n], n)):
+    if name != "total":
+        lines.append("| %s | %d | %d |" % (name, swap[name], floor_calls.get(name, 0)))
+lines.append("| total | %d | %d |" % (swap.get("total", 0), floor_calls.get("total", 0)))
 text = "\n".join(lines) + "\n"
 open(os.path.join(out, "results.md"), "w").write(text)
 print()

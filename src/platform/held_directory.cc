@@ -14,19 +14,23 @@
 
 namespace feston {
 
-std::string WholeHostPath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') {
-    return path;
-  }
-  char directory[PATH_MAX];
-  if (getcwd(directory, sizeof directory) == nullptr) {
+namespace {
+
+bool FromRoot(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+// `path`, relative to the directory `current`, from the root; as typed when
+// the current directory could not be had (null).
+std::string Joined(const std::string* current, const std::string& path) {
+  if (current == nullptr) {
     return path.empty() ? "." : path;
   }
-  std::string whole = directory;
   std::string_view rest = path;
   while (rest.substr(0, 2) == "./") {
     rest.remove_prefix(2);
   }
+  std::string whole = *current;
   if (rest.empty() || rest == ".") {
     return whole;
   }
@@ -34,6 +38,24 @@ std::string WholeHostPath(const std::string& path) {
     whole += '/';
   }
   return whole + std::string(rest);
+}
+
+std::optional<std::string> CurrentDirectory() {
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(directory);
+}
+
+}  // namespace
+
+std::string WholeHostPath(const std::string& path) {
+  if (FromRoot(path)) {
+    return path;
+  }
+  const std::optional<std::string> current = CurrentDirectory();
+  return Joined(current ? &*current : nullptr, path);
 }
 
 HeldDirectory::HeldDirectory(int fd, std::string path, bool readable)
@@ -57,11 +79,23 @@ std::string HeldDirectory::PathOf(std::string_view entry) const {
   return path + std::string(entry);
 }
 
+std::string HeldDirectory::WholeOf(const std::string& path) const {
+  if (FromRoot(path)) {
+    return path;
+  }
+  // The directory was reached from the current directory of that time, and
+  // every line of a run names it alike: the kernel is asked once.
+  if (!current_directory_) {
+    current_directory_ = CurrentDirectory();
+  }
+  return Joined(current_directory_ ? &*current_directory_ : nullptr, path);
+}
+
 std::string HeldDirectory::Whole(std::string_view entry) const {
   if (!entry.empty()) {
-    return WholeHostPath(PathOf(entry));
+    return WholeOf(PathOf(entry));
   }
-  std::string whole = WholeHostPath(path_);
+  std::string whole = WholeOf(path_);
   if (whole.back() != '/') {
     whole += '/';
   }

@@ -80,6 +80,8 @@ class HeldDirectory {
   // Looks at `name` on the disk and keeps the answer; false with `*error`
   // set when the directory could not be searched.
   bool LookAt(const std::string& name, Seen* seen, int* error);
+  // WholeHostPath, with the current directory asked for once.
+  std::string WholeOf(const std::string& path) const;
 
   int fd_;
   int readable_ = -1;
@@ -88,6 +90,7 @@ class HeldDirectory {
   std::map<std::string, Seen> seen_;
   std::optional<struct stat> info_;
   std::optional<int> takes_new_files_;
+  mutable std::optional<std::string> current_directory_;
 };
 
 /// Opens the directory `entry` of `parent` (as spelled on the disk), to be

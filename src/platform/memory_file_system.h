@@ -1,6 +1,7 @@
 // Files held in memory under the names the program gives them, alone or over
 // a disk that is only ever read. feston-dat's dry runs and the tests' fake
-// file system both build on it. Tested by tests/platform/memory_file_system_test.cc.
+// file system both build on it; its new files and their commit are in
+// memory_file_commit.cc. Tested by tests/platform/memory_file_system_test.cc.
 #pragma once
 
 #include <map>

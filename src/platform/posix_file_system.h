@@ -1,6 +1,7 @@
 // The real file system behind DOS-style names: each directory a name passes
 // through is opened once and held, and every look, open, new file, rename
-// and removal is made relative to it. Tested by
+// and removal is made relative to it. Its probes, which only look, are in
+// posix_probes.cc. Tested by
 // tests/platform/posix_file_system_test.cc and tests/platform/posix_links_test.cc.
 #pragma once
 
