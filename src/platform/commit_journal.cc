@@ -143,8 +143,12 @@ bool CommitJournal::Begin(const std::vector<JournalStep>& steps) {
   }
   // Once on the disk it says what to put back; a journal cut short never
   // ends in its last line, and stands for a commit that changed nothing.
-  const bool written = WriteAll(fd, text) && fsync(fd) == 0;
+  bool written = WriteAll(fd, text) && fsync(fd) == 0;
   close(fd);
+  // Its name too: after a power cut in the middle of the commit, a journal
+  // whose entry never reached the disk could not put anything back.
+  const int directory = written ? board_.ReadableFd() : -1;
+  written = written && directory >= 0 && fsync(directory) == 0;
   begun_ = true;
   if (!written) {
     End();

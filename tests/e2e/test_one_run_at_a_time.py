@@ -243,10 +243,17 @@ class BusyBoard(BoardTest):
             self.assertIn(directory, syncs[i + 1:],
                           "no fsync of the directory after\n" + "\n".join(calls))
         # One fsync a file written (the two, and the journal of the commit
-        # of two names) and one a directory, no more.
+        # of two names) and one a directory at the end of each commit, no
+        # more; the board directory once more for the journal's name, which
+        # must be on the disk before the commit's first name changes.
         written = [path for path in syncs if path]
-        self.assertEqual(5, len(written), "\n".join(calls))
-        self.assertEqual(len(set(written)), len(written), "\n".join(calls))
+        journal = [i for i, call in enumerate(calls) if call.startswith("fsync(") and
+                   (synced(call) or "").endswith("/.feston-journal")]
+        self.assertEqual(1, len(journal), "\n".join(calls))
+        self.assertEqual(top, synced(calls[journal[0] + 1]), "\n".join(calls))
+        self.assertLess(journal[0] + 1, min(set_aside + moved_in[1:]), "\n".join(calls))
+        self.assertEqual(6, len(written), "\n".join(calls))
+        self.assertEqual(5, len(set(written)), "\n".join(calls))
         self.assertFalse(os.path.exists(self.board.path(".feston-journal")))
 
 if __name__ == "__main__":
