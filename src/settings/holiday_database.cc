@@ -165,14 +165,16 @@ void LoadDatabase(RunState& run, Platform& os) {
       Raise(ErrDatabaseDamaged, run.database_path + ": " + problem);
     }
   }
-  run.record_table[1] = RecordAt(ReadPrefix(*file, kRecordSize), 1);
+  // All the records the table has room for come in one read rather than a
+  // seek and a read each (a full database has 999), record 1 with them:
+  // its month word counts the records to load. A count past the table's
+  // room loads as many records as fit.
+  const std::int64_t room = std::int64_t{kRecordCapacity} * kRecordSize;
+  const std::string bytes = ReadPrefix(
+      *file, static_cast<std::size_t>(std::clamp<std::int64_t>(size, kRecordSize, room)));
+  run.record_table[1] = RecordAt(bytes, 1);
   const int count = run.record_table[1].month;
-  // Record 1 is read a second time, as part of the count. A count past the
-  // table's room loads as many records as fit. The records come in one read
-  // rather than a seek and a read each: a full database has 999.
   const int last = std::min(count, kRecordCapacity);
-  const std::string bytes =
-      last >= 1 ? ReadPrefix(*file, static_cast<std::size_t>(last) * kRecordSize) : "";
   for (int n = 1; n <= last; ++n) {
     run.record_table[static_cast<std::size_t>(n)] = RecordAt(bytes, n);
   }
