@@ -117,14 +117,17 @@ bool StillStandsFor(HeldDirectory& directory, const std::string& name, int fd) {
 
 }  // namespace
 
-int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name) {
+int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name, const struct stat& seen) {
+  if (!S_ISREG(seen.st_mode)) {
+    return -1;
+  }
   const int fd = OpenToAskForTheLock(directory, name);
   if (fd < 0) {
     return -1;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flock(fd, LOCK_SH | LOCK_NB) != 0 ||
-      !StillStandsFor(directory, name, fd)) {
+  if (fstat(fd, &info) != 0 || info.st_dev != seen.st_dev || info.st_ino != seen.st_ino ||
+      flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
     return -1;
   }

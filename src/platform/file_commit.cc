@@ -47,8 +47,8 @@ class HeldOldFiles {
       close(fd);
     }
   }
-  void Hold(HeldDirectory& directory, const std::string& entry) {
-    const int fd = HoldAgainstSweeps(directory, entry);
+  void Hold(HeldDirectory& directory, const std::string& entry, const struct stat& seen) {
+    const int fd = HoldAgainstSweeps(directory, entry, seen);
     if (fd >= 0) {
       fds_.push_back(fd);
     }
@@ -253,8 +253,8 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
       RaiseAt(place, ErrAccessDenied, EISDIR);
     }
     old_file[i] = there;
-    if (there && S_ISREG(old.st_mode)) {
-      held.Hold(*step.directory, step.entry);
+    if (there) {
+      held.Hold(*step.directory, step.entry, old);
     }
     if (step.file == nullptr) {
       continue;

@@ -432,8 +432,11 @@ TEST_F(PosixFileSystemTest, AnOldFileHeldForACommitOutlastsTheSweeps) {
   ASSERT_EQ(0, mkfifo(dir.Host("bbs/NEWS.ANS").c_str(), 0600));
   HeldDirectory bbs(open(dir.Host("bbs").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
                     dir.Host("bbs"));
-  EXPECT_EQ(-1, HoldAgainstSweeps(bbs, "NEWS.ANS"));
-  const int held = HoldAgainstSweeps(bbs, "WELCOME.ANS");
+  struct stat seen;
+  ASSERT_EQ(0, lstat(dir.Host("bbs/NEWS.ANS").c_str(), &seen));
+  EXPECT_EQ(-1, HoldAgainstSweeps(bbs, "NEWS.ANS", seen));
+  ASSERT_EQ(0, lstat(dir.Host("bbs/WELCOME.ANS").c_str(), &seen));
+  const int held = HoldAgainstSweeps(bbs, "WELCOME.ANS", seen);
   ASSERT_GE(held, 0);
   ASSERT_EQ(
       0, rename(dir.Host("bbs/WELCOME.ANS").c_str(), dir.Host("bbs/.feston-aside1.tmp").c_str()));
