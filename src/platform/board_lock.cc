@@ -106,6 +106,13 @@ int OpenToAskForTheLock(HeldDirectory& directory, const std::string& name) {
   return fd;
 }
 
+// Whether the file open as `fd` still has a name. A new temporary has one
+// name only, which no one but a sweep removes.
+bool StillNamed(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
 // Whether `name` in `directory` is still the file open as `fd`.
 bool StillStandsFor(HeldDirectory& directory, const std::string& name, int fd) {
   struct stat open_file;
@@ -171,8 +178,7 @@ int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
     // however that ends. A sweep that opened the file in the moment before
     // holds it now and will remove it, or has removed it already and let
     // go: either way the run takes another name.
-    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) &&
-        StillStandsFor(directory, candidate, fd)) {
+    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && StillNamed(fd)) {
       *name = candidate;
       return fd;
     }
