@@ -106,7 +106,40 @@ int OpenToAskForTheLock(HeldDirectory& directory, const std::string& name) {
   return fd;
 }
 
+// Whether the file open as `fd` still has a name. A new temporary has one
+// name only, which no one but a sweep removes.
+bool StillNamed(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+// Whether `name` in `directory` is still the file open as `fd`.
+bool StillStandsFor(HeldDirectory& directory, const std::string& name, int fd) {
+  struct stat open_file;
+  struct stat now;
+  return fstat(fd, &open_file) == 0 &&
+         fstatat(directory.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == open_file.st_dev && now.st_ino == open_file.st_ino;
+}
+
 }  // namespace
+
+int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name, const struct stat& seen) {
+  if (!S_ISREG(seen.st_mode)) {
+    return -1;
+  }
+  const int fd = OpenToAskForTheLock(directory, name);
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || info.st_dev != seen.st_dev || info.st_ino != seen.st_ino ||
+      flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 bool IsTemporaryName(std::string_view name) {
   const std::string_view prefix = kTemporaryPrefix;
@@ -143,8 +176,9 @@ int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
     // The lock tells a sweep that this file is in use, by another board's
     // run too when the two share a directory; it goes with the process,
     // however that ends. A sweep that opened the file in the moment before
-    // holds it now and will remove it: the run takes another name.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+    // holds it now and will remove it, or has removed it already and let
+    // go: either way the run takes another name.
+    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && StillNamed(fd)) {
       *name = candidate;
       return fd;
     }
@@ -206,13 +240,11 @@ void SweepTemporaries(HeldDirectory& directory) {
       continue;
     }
     struct stat held;
-    struct stat now;
-    // A run that still writes the file holds its lock. The name must still
-    // be the file whose lock was taken.
+    // A run that still writes the file, or keeps an old file there for its
+    // commit, holds its lock. The name must still be the file whose lock
+    // was taken.
     if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(directory.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_dev == held.st_dev && now.st_ino == held.st_ino &&
-        unlinkat(directory.fd(), name.c_str(), 0) == 0) {
+        StillStandsFor(directory, name, fd) && unlinkat(directory.fd(), name.c_str(), 0) == 0) {
       directory.Removed(name);
     }
     close(fd);

@@ -5,6 +5,8 @@
 // tests/e2e/test_one_run_at_a_time.py.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,15 @@ int MakeLockedTemporary(HeldDirectory& directory, std::string* name);
 /// `serial`-th of a commit; no file is made for it, and the rename to it
 /// must refuse a name taken.
 std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial);
+
+/// Opens the plain file `name` of `directory`, which `seen` describes (from
+/// fstatat), and takes a shared lock on it, so that no sweep removes it
+/// while the run keeps the descriptor, under whatever name it comes to
+/// stand: an old file that a commit moves to a temporary name stays there
+/// until the commit is done or put back. Returns the descriptor, or -1 when
+/// the file cannot be held (not a plain file, no longer the one seen, or
+/// locked by someone else); the caller goes on without.
+int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name, const struct stat& seen);
 
 /// Takes the lock of the board `board` on its descriptor, waiting while
 /// another run holds it for FESTON_LOCK_WAIT seconds (60 without it);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace feston {
 
@@ -96,6 +97,16 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// Whether a noted step was made: the new file stands at its name, or the
+// removed file is gone from it.
+bool Made(HeldDirectory& directory, const JournalStep& step) {
+  struct stat now;
+  if (fstatat(directory.fd(), step.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT && step.new_file == 0;
+  }
+  return step.new_file != 0 && now.st_ino == step.new_file;
+}
+
 // Puts one noted step back, where it took place.
 void PutBack(HeldDirectory& directory, const JournalStep& step) {
   const int dir = directory.fd();
@@ -179,9 +190,13 @@ void PutBackKilledCommit(HeldDirectory& board, NameResolver& names) {
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
+  struct Noted {
+    JournalStep step;
+    std::shared_ptr<HeldDirectory> directory;  // null for the board's own
+  };
+  std::vector<Noted> noted;
   if (lines.size() >= 2 && lines.front() == kFirstLine && lines.back() == kLastLine) {
-    // The steps are put back last first, as a failure in the run puts them back.
-    for (std::size_t i = lines.size() - 1; i-- > 1;) {
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
       const std::vector<std::string> words = Words(lines[i]);
       if (words.size() != 4) {
         continue;
@@ -189,9 +204,22 @@ void PutBackKilledCommit(HeldDirectory& board, NameResolver& names) {
       JournalStep step{Unescaped(words[0]), Unescaped(words[1]), Unescaped(words[2]),
                        static_cast<ino_t>(std::strtoull(words[3].c_str(), nullptr, 10))};
       int error = 0;
-      const std::shared_ptr<HeldDirectory> directory =
+      std::shared_ptr<HeldDirectory> directory =
           step.directory == "." ? nullptr : names.HoldHostDirectory(step.directory, &error);
-      PutBack(directory ? *directory : board, step);
+      noted.push_back({std::move(step), std::move(directory)});
+    }
+  }
+  // A commit whose every step was made is done, whatever became of the old
+  // files since (a run that could not remove its journal goes on to remove
+  // them): putting back what can be found would leave a mix. What it set
+  // aside is left to the sweep.
+  const bool done = std::all_of(noted.begin(), noted.end(), [&](const Noted& one) {
+    return Made(one.directory ? *one.directory : board, one.step);
+  });
+  if (!done) {
+    // The steps are put back last first, as a failure in the run puts them back.
+    for (std::size_t i = noted.size(); i-- > 0;) {
+      PutBack(noted[i].directory ? *noted[i].directory : board, noted[i].step);
     }
   }
   (void)unlinkat(board.fd(), kJournalName, 0);

@@ -34,6 +34,30 @@ struct Made {
   std::string aside;
 };
 
+// The old files, each held against the sweeps of other runs (another
+// board's, in a directory the two share) while it stands at a temporary
+// name, so that it is there to be put back until the commit is done.
+class HeldOldFiles {
+ public:
+  HeldOldFiles() = default;
+  HeldOldFiles(const HeldOldFiles&) = delete;
+  HeldOldFiles& operator=(const HeldOldFiles&) = delete;
+  ~HeldOldFiles() {
+    for (int fd : fds_) {
+      close(fd);
+    }
+  }
+  void Hold(HeldDirectory& directory, const std::string& entry, const struct stat& seen) {
+    const int fd = HoldAgainstSweeps(directory, entry, seen);
+    if (fd >= 0) {
+      fds_.push_back(fd);
+    }
+  }
+
+ private:
+  std::vector<int> fds_;
+};
+
 // Some file systems cannot sync a directory, or a file opened this way
 // (EINVAL, ENOTSUP); their data is as durable as they make it.
 bool SyncFailed(int fd) {
@@ -215,6 +239,7 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
   std::vector<bool> old_file(steps.size(), false);
   std::vector<Made> made(steps.size());
   std::vector<JournalStep> noted;
+  HeldOldFiles held;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const CommitStep& step = steps[i];
     const FailurePlace place{step.directory, step.entry, {}};
@@ -228,6 +253,9 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
       RaiseAt(place, ErrAccessDenied, EISDIR);
     }
     old_file[i] = there;
+    if (there) {
+      held.Hold(*step.directory, step.entry, old);
+    }
     if (step.file == nullptr) {
       continue;
     }

@@ -108,6 +108,34 @@ TEST_F(FileCommitTest, TheNextRunPutsBackACommitKilledHalfWay) {
   EXPECT_EQ((Names{"BULLETIN.ANS", "NEWS.ANS", "WELCOME.ANS"}), dir.Entries("bbs"));
 }
 
+// A run that made every step but could not remove its journal (the disk
+// refused, or the run was killed just then) has its old files removed or
+// about to be: the commit is done, and the next run keeps the new files,
+// also those whose names stood for nothing before.
+TEST_F(FileCommitTest, AJournalOfACommitWhoseEveryStepWasMadeLeavesTheNewFiles) {
+  dir.Write("bbs/WELCOME.ANS", "new welcome");
+  dir.Write("bbs/WELCOME.ASC", "new plain");
+  dir.Write("bbs/.feston-old2.tmp", "old plain");
+  dir.Write("bbs/FRESH.ANS", "made by the commit");
+  const auto step = [&](const char* entry, const char* aside, const char* made) {
+    const std::string inode = made ? std::to_string(InodeOf(dir.Host(made))) : "0";
+    return dir.Host("bbs") + " " + entry + " " + aside + " " + inode + "\n";
+  };
+  dir.Write(".feston-journal", "feston commit 1\n" +
+                                   step("WELCOME.ANS", ".feston-old1.tmp", "bbs/WELCOME.ANS") +
+                                   step("WELCOME.ASC", ".feston-old2.tmp", "bbs/WELCOME.ASC") +
+                                   step("FRESH.ANS", ".feston-new3.tmp", "bbs/FRESH.ANS") +
+                                   step("BULLETIN.ANS", ".feston-aside.tmp", nullptr) + "end\n");
+  ScopedDirectory in_board(dir.Host());
+  PosixFileSystem board;
+  board.LockBoard();
+  EXPECT_EQ((Names{"bbs"}), dir.Entries()) << "the journal is gone";
+  board.RemoveStaleTemporaries("bbs\\ANY");
+  EXPECT_EQ((Names{"FRESH.ANS", "WELCOME.ANS", "WELCOME.ASC"}), dir.Entries("bbs"));
+  EXPECT_EQ("new welcome", dir.Read("bbs/WELCOME.ANS"));
+  EXPECT_EQ("new plain", dir.Read("bbs/WELCOME.ASC"));
+}
+
 // A journal that never reached its last line stands for a commit that had
 // changed nothing yet; it only goes.
 TEST_F(FileCommitTest, AJournalCutShortPutsNothingBack) {

@@ -19,6 +19,7 @@
 #include "base/failure_codes.h"
 #include "fakes/platform_test.h"
 #include "fakes/temp_dir.h"
+#include "platform/board_lock.h"
 #include "platform/file_copy.h"
 
 namespace feston {
@@ -420,6 +421,32 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
   // A directory that is not there, or a drive that is not set, is no failure.
   files.RemoveStaleTemporaries(dir.Dos("NODIR\\ANY.NAME"));
   files.RemoveStaleTemporaries("Q:\\ANY.NAME");
+}
+
+// An old file that a commit moves to a temporary name stays there while
+// its run holds it: another board's sweep in a shared directory would
+// otherwise take the file the commit must put back. A pipe is never held.
+TEST_F(PosixFileSystemTest, AnOldFileHeldForACommitOutlastsTheSweeps) {
+  dir.MakeDirectory("bbs");
+  dir.Write("bbs/WELCOME.ANS", "old welcome");
+  ASSERT_EQ(0, mkfifo(dir.Host("bbs/NEWS.ANS").c_str(), 0600));
+  HeldDirectory bbs(open(dir.Host("bbs").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                    dir.Host("bbs"));
+  struct stat seen;
+  ASSERT_EQ(0, lstat(dir.Host("bbs/NEWS.ANS").c_str(), &seen));
+  EXPECT_EQ(-1, HoldAgainstSweeps(bbs, "NEWS.ANS", seen));
+  ASSERT_EQ(0, lstat(dir.Host("bbs/WELCOME.ANS").c_str(), &seen));
+  const int held = HoldAgainstSweeps(bbs, "WELCOME.ANS", seen);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(
+      0, rename(dir.Host("bbs/WELCOME.ANS").c_str(), dir.Host("bbs/.feston-aside1.tmp").c_str()));
+
+  files.RemoveStaleTemporaries(dir.Dos("BBS\\ANY.NAME"));
+  EXPECT_EQ("old welcome", dir.Read("bbs/.feston-aside1.tmp"));
+
+  close(held);
+  files.RemoveStaleTemporaries(dir.Dos("BBS\\ANY.NAME"));
+  EXPECT_EQ((std::vector<std::string>{"NEWS.ANS"}), dir.Entries("bbs"));
 }
 
 // A killed run's temporary goes whatever its mode: one that may only be
