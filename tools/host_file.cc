@@ -104,12 +104,13 @@ std::unique_ptr<PosixNewFile> NewFileIn(const std::shared_ptr<HeldDirectory>& di
                                         const std::string& entry, const std::string& path,
                                         std::string* problem) {
   std::string temp;
-  const int fd = MakeLockedTemporary(*directory, &temp);
+  struct stat made;
+  const int fd = MakeLockedTemporary(*directory, &temp, &made);
   if (fd < 0) {
     *problem = Problem(path, errno);
     return nullptr;
   }
-  return std::make_unique<PosixNewFile>(fd, directory, temp, entry, path);
+  return std::make_unique<PosixNewFile>(fd, directory, temp, entry, path, made);
 }
 
 // Moves the temporary to its name only where nothing stands there. A file

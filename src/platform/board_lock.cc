@@ -108,9 +108,8 @@ int OpenToAskForTheLock(HeldDirectory& directory, const std::string& name) {
 
 // Whether the file open as `fd` still has a name. A new temporary has one
 // name only, which no one but a sweep removes.
-bool StillNamed(int fd) {
-  struct stat info;
-  return fstat(fd, &info) == 0 && info.st_nlink > 0;
+bool StillNamed(int fd, struct stat* info) {
+  return fstat(fd, info) == 0 && info->st_nlink > 0;
 }
 
 // Whether `name` in `directory` is still the file open as `fd`.
@@ -124,21 +123,36 @@ bool StillStandsFor(HeldDirectory& directory, const std::string& name, int fd) {
 
 }  // namespace
 
-int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name, const struct stat& seen) {
-  if (!S_ISREG(seen.st_mode)) {
-    return -1;
-  }
+OldFile LookAndHoldAgainstSweeps(HeldDirectory& directory, const std::string& name) {
+  OldFile old;
+  // Opened first, then looked at by descriptor: what is held is what was
+  // seen, with no moment between for the name to change.
   const int fd = OpenToAskForTheLock(directory, name);
-  if (fd < 0) {
-    return -1;
+  if (fd >= 0) {
+    if (fstat(fd, &old.seen) != 0) {
+      old.error = errno;
+      close(fd);
+      return old;
+    }
+    old.there = true;
+    if (S_ISREG(old.seen.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      old.fd = fd;
+    } else {
+      close(fd);
+    }
+    return old;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || info.st_dev != seen.st_dev || info.st_ino != seen.st_ino ||
-      flock(fd, LOCK_SH | LOCK_NB) != 0) {
-    close(fd);
-    return -1;
+  if (errno == ENOENT) {
+    return old;
   }
-  return fd;
+  // A link, which is not followed, or a file the run may not open: only
+  // looked at.
+  if (fstatat(directory.fd(), name.c_str(), &old.seen, AT_SYMLINK_NOFOLLOW) == 0) {
+    old.there = true;
+  } else if (errno != ENOENT) {
+    old.error = errno;
+  }
+  return old;
 }
 
 bool IsTemporaryName(std::string_view name) {
@@ -160,7 +174,11 @@ std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial) {
   return kTemporaryPrefix + TemporaryTag(directory, 1000 + serial) + kTemporarySuffix;
 }
 
-int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
+int MakeLockedTemporary(HeldDirectory& directory, std::string* name, struct stat* info) {
+  struct stat ignored;
+  if (info == nullptr) {
+    info = &ignored;
+  }
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate =
         kTemporaryPrefix + TemporaryTag(directory, attempt) + kTemporarySuffix;
@@ -178,7 +196,7 @@ int MakeLockedTemporary(HeldDirectory& directory, std::string* name) {
     // however that ends. A sweep that opened the file in the moment before
     // holds it now and will remove it, or has removed it already and let
     // go: either way the run takes another name.
-    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && StillNamed(fd)) {
+    if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && StillNamed(fd, info)) {
       *name = candidate;
       return fd;
     }

@@ -23,22 +23,30 @@ bool IsTemporaryName(std::string_view name);
 /// Makes a new, empty file under a fresh temporary name in `directory`,
 /// never through a link (O_EXCL, O_NOFOLLOW), mode 0666 less the umask, and
 /// takes its lock before anyone can take it from the run. Returns the
-/// descriptor and sets `*name`, or returns -1 with errno set.
-int MakeLockedTemporary(HeldDirectory& directory, std::string* name);
+/// descriptor and sets `*name` (and `*info` to what fstat said of the new
+/// file, when given), or returns -1 with errno set.
+int MakeLockedTemporary(HeldDirectory& directory, std::string* name, struct stat* info = nullptr);
 
 /// A fresh temporary name for `directory`, for an old file set aside, the
 /// `serial`-th of a commit; no file is made for it, and the rename to it
 /// must refuse a name taken.
 std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial);
 
-/// Opens the plain file `name` of `directory`, which `seen` describes (from
-/// fstatat), and takes a shared lock on it, so that no sweep removes it
-/// while the run keeps the descriptor, under whatever name it comes to
-/// stand: an old file that a commit moves to a temporary name stays there
-/// until the commit is done or put back. Returns the descriptor, or -1 when
-/// the file cannot be held (not a plain file, no longer the one seen, or
-/// locked by someone else); the caller goes on without.
-int HoldAgainstSweeps(HeldDirectory& directory, const std::string& name, const struct stat& seen);
+/// What stands at a name a commit changes, and its hold.
+struct OldFile {
+  bool there = false;   // anything, a link included
+  struct stat seen {};  // what it is (a link itself, not what it leads to)
+  int fd = -1;          // the plain file, held; -1 when nothing is held
+  int error = 0;        // why it could not be looked at; 0 when it could
+};
+
+/// Looks at `name` of `directory` and, when it is a plain file, keeps it
+/// open with a shared lock, so that no sweep removes it while the run keeps
+/// the descriptor, under whatever name it comes to stand: an old file that a
+/// commit moves to a temporary name stays there until the commit is done or
+/// put back. A plain file locked by someone else is not held; the caller
+/// goes on without.
+OldFile LookAndHoldAgainstSweeps(HeldDirectory& directory, const std::string& name);
 
 /// Takes the lock of the board `board` on its descriptor, waiting while
 /// another run holds it for FESTON_LOCK_WAIT seconds (60 without it);

@@ -47,11 +47,12 @@ class HeldOldFiles {
       close(fd);
     }
   }
-  void Hold(HeldDirectory& directory, const std::string& entry, const struct stat& seen) {
-    const int fd = HoldAgainstSweeps(directory, entry, seen);
-    if (fd >= 0) {
-      fds_.push_back(fd);
+  OldFile LookAndHold(HeldDirectory& directory, const std::string& entry) {
+    OldFile old = LookAndHoldAgainstSweeps(directory, entry);
+    if (old.fd >= 0) {
+      fds_.push_back(old.fd);
     }
+    return old;
   }
 
  private:
@@ -243,28 +244,22 @@ void CommitSteps(const std::vector<CommitStep>& steps, CommitJournal* journal) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const CommitStep& step = steps[i];
     const FailurePlace place{step.directory, step.entry, {}};
-    struct stat old;
-    const bool there =
-        fstatat(step.directory->fd(), step.entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!there && errno != ENOENT) {
-      RaiseErrno(place, errno, OpenMode::kWrite);
+    const OldFile found = held.LookAndHold(*step.directory, step.entry);
+    if (found.error != 0) {
+      RaiseErrno(place, found.error, OpenMode::kWrite);
     }
+    const struct stat& old = found.seen;
+    const bool there = found.there;
     if (there && S_ISDIR(old.st_mode)) {
       RaiseAt(place, ErrAccessDenied, EISDIR);
     }
     old_file[i] = there;
-    if (there) {
-      held.Hold(*step.directory, step.entry, old);
-    }
     if (step.file == nullptr) {
       continue;
     }
     // A link at the name is replaced by the new file; what it led to lends
     // the new file nothing.
-    struct stat info;
-    if (fstat(step.file->fd(), &info) != 0) {
-      RaiseErrno(place, errno, OpenMode::kWrite);
-    }
+    const struct stat& info = step.file->made();
     if (there && S_ISREG(old.st_mode)) {
       TakeOldOwnerAndMode(step, old, info);
     }

@@ -63,8 +63,9 @@ void PosixFile::Close() {
 }
 
 PosixNewFile::PosixNewFile(int fd, std::shared_ptr<HeldDirectory> directory, std::string temp,
-                           std::string target, std::string target_name)
+                           std::string target, std::string target_name, const struct stat& made)
     : fd_(fd),
+      made_(made),
       directory_(std::move(directory)),
       temp_(std::move(temp)),
       target_(std::move(target)),

@@ -3,6 +3,8 @@
 // and locked until it is committed. Tested by tests/platform/posix_file_system_test.cc.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -42,7 +44,7 @@ class PosixFile : public File {
 class PosixNewFile : public NewFile {
  public:
   PosixNewFile(int fd, std::shared_ptr<HeldDirectory> directory, std::string temp,
-               std::string target, std::string target_name);
+               std::string target, std::string target_name, const struct stat& made);
   ~PosixNewFile() override;
   PosixNewFile(const PosixNewFile&) = delete;
   PosixNewFile& operator=(const PosixNewFile&) = delete;
@@ -52,6 +54,9 @@ class PosixNewFile : public NewFile {
   const std::string& target() const override { return target_name_; }
 
   int fd() const { return fd_; }
+  /// What fstat said of it when it was made: its inode, owner and mode stay
+  /// so until its commit, which only the run can change.
+  const struct stat& made() const { return made_; }
   HeldDirectory& directory() const { return *directory_; }
   /// Its name while it waits.
   const std::string& temp() const { return temp_; }
@@ -64,6 +69,7 @@ class PosixNewFile : public NewFile {
 
  private:
   int fd_;
+  struct stat made_;
   std::shared_ptr<HeldDirectory> directory_;
   std::string temp_;
   std::string target_;

@@ -118,13 +118,14 @@ std::unique_ptr<NewFile> PosixFileSystem::CreateFor(std::string_view name, AtALi
   }
   CheckTrusted(*directory);
   std::string temp;
-  const int fd = MakeLockedTemporary(*directory, &temp);
+  struct stat made;
+  const int fd = MakeLockedTemporary(*directory, &temp, &made);
   if (fd < 0) {
     // The new file is what could not be made: a refusal is its directory's.
     RaiseErrno({directory.get(), {}, {}}, errno, OpenMode::kWrite);
   }
   return std::make_unique<PosixNewFile>(fd, std::move(directory), std::move(temp), entry,
-                                        std::string(name));
+                                        std::string(name), made);
 }
 
 void PosixFileSystem::Commit(std::vector<FileChange> changes) {

@@ -425,18 +425,29 @@ TEST_F(PosixFileSystemTest, RemoveStaleTemporariesTakesOnlyOurUnlockedTemporarie
 
 // An old file that a commit moves to a temporary name stays there while
 // its run holds it: another board's sweep in a shared directory would
-// otherwise take the file the commit must put back. A pipe is never held.
+// otherwise take the file the commit must put back. A pipe or a link is
+// never held.
 TEST_F(PosixFileSystemTest, AnOldFileHeldForACommitOutlastsTheSweeps) {
   dir.MakeDirectory("bbs");
   dir.Write("bbs/WELCOME.ANS", "old welcome");
   ASSERT_EQ(0, mkfifo(dir.Host("bbs/NEWS.ANS").c_str(), 0600));
   HeldDirectory bbs(open(dir.Host("bbs").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
                     dir.Host("bbs"));
-  struct stat seen;
-  ASSERT_EQ(0, lstat(dir.Host("bbs/NEWS.ANS").c_str(), &seen));
-  EXPECT_EQ(-1, HoldAgainstSweeps(bbs, "NEWS.ANS", seen));
-  ASSERT_EQ(0, lstat(dir.Host("bbs/WELCOME.ANS").c_str(), &seen));
-  const int held = HoldAgainstSweeps(bbs, "WELCOME.ANS", seen);
+  const OldFile pipe = LookAndHoldAgainstSweeps(bbs, "NEWS.ANS");
+  EXPECT_TRUE(pipe.there);
+  EXPECT_TRUE(S_ISFIFO(pipe.seen.st_mode));
+  EXPECT_EQ(-1, pipe.fd);
+  EXPECT_FALSE(LookAndHoldAgainstSweeps(bbs, "NOWHERE.ANS").there);
+  // A link is the link itself, never what it leads to.
+  ASSERT_EQ(0, symlink("WELCOME.ANS", dir.Host("bbs/LINK.ANS").c_str()));
+  const OldFile link = LookAndHoldAgainstSweeps(bbs, "LINK.ANS");
+  EXPECT_TRUE(link.there && S_ISLNK(link.seen.st_mode));
+  EXPECT_EQ(-1, link.fd);
+  ASSERT_EQ(0, unlink(dir.Host("bbs/LINK.ANS").c_str()));
+  const OldFile old = LookAndHoldAgainstSweeps(bbs, "WELCOME.ANS");
+  ASSERT_TRUE(old.there);
+  EXPECT_EQ(11, old.seen.st_size);
+  const int held = old.fd;
   ASSERT_GE(held, 0);
   ASSERT_EQ(
       0, rename(dir.Host("bbs/WELCOME.ANS").c_str(), dir.Host("bbs/.feston-aside1.tmp").c_str()));
