@@ -113,23 +113,6 @@ std::unique_ptr<PosixNewFile> NewFileIn(const std::shared_ptr<HeldDirectory>& di
   return std::make_unique<PosixNewFile>(fd, directory, temp, entry, path, made);
 }
 
-// Moves the temporary to its name only where nothing stands there. A file
-// system without RENAME_NOREPLACE gets a hard link instead, which fails the
-// same way on a name already taken.
-int MoveToFreeName(int directory, const std::string& temp, const std::string& name) {
-  if (renameat2(directory, temp.c_str(), directory, name.c_str(), RENAME_NOREPLACE) == 0) {
-    return 0;
-  }
-  if (errno != EINVAL && errno != ENOSYS) {
-    return errno;
-  }
-  if (linkat(directory, temp.c_str(), directory, name.c_str(), 0) != 0) {
-    return errno;
-  }
-  unlinkat(directory, temp.c_str(), 0);
-  return 0;
-}
-
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());

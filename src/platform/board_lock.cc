@@ -170,6 +170,11 @@ bool IsTemporaryName(std::string_view name) {
   return true;
 }
 
+std::string SecondNameFor(const std::string& temp) {
+  const std::string_view suffix = kTemporarySuffix;
+  return temp.substr(0, temp.size() - suffix.size()) + "o" + std::string(suffix);
+}
+
 std::string NewTemporaryName(const HeldDirectory& directory, unsigned serial) {
   return kTemporaryPrefix + TemporaryTag(directory, 1000 + serial) + kTemporarySuffix;
 }

@@ -20,6 +20,11 @@ namespace feston {
 /// digits, ".tmp".
 bool IsTemporaryName(std::string_view name);
 
+/// The second name an old file takes, beside the new file's temporary
+/// `temp`, where a file system cannot exchange two names: derived from it,
+/// so that a journal that notes `temp` finds it too.
+std::string SecondNameFor(const std::string& temp);
+
 /// Makes a new, empty file under a fresh temporary name in `directory`,
 /// never through a link (O_EXCL, O_NOFOLLOW), mode 0666 less the umask, and
 /// takes its lock before anyone can take it from the run. Returns the

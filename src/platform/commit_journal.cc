@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/board_lock.h"
+#include "platform/file_commit.h"
+
 namespace feston {
 
 namespace {
@@ -119,8 +122,7 @@ void PutBack(HeldDirectory& directory, const JournalStep& step) {
   directory.Changed(step.aside);
   if (step.new_file == 0) {
     // A removal: the old file comes back from where it was set aside.
-    if (aside_there && !entry_there &&
-        renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_NOREPLACE) == 0) {
+    if (aside_there && !entry_there && MoveToFreeName(dir, step.aside, step.entry) == 0) {
       directory.Removed(step.aside);
       directory.Added(step.entry);
     }
@@ -129,9 +131,21 @@ void PutBack(HeldDirectory& directory, const JournalStep& step) {
   if (!entry_there || now.st_ino != step.new_file) {
     return;  // the new file never took the name
   }
+  // The old file stands at the new file's temporary name (exchanged), or
+  // at the second name beside it (linked, where exchanges fail); either way
+  // one rename over the new file puts it back.
+  const std::string second = SecondNameFor(step.aside);
+  struct stat linked;
+  if (!aside_there && fstatat(dir, second.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+      renameat(dir, second.c_str(), dir, step.entry.c_str()) == 0) {
+    directory.Removed(second);
+    return;
+  }
   if (aside_there) {
-    // The old file stands at the new file's temporary name.
-    (void)renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_EXCHANGE);
+    if (renameat2(dir, step.aside.c_str(), dir, step.entry.c_str(), RENAME_EXCHANGE) != 0 &&
+        (errno == EINVAL || errno == ENOSYS)) {
+      (void)renameat(dir, step.aside.c_str(), dir, step.entry.c_str());
+    }
   } else if (unlinkat(dir, step.entry.c_str(), 0) == 0) {
     // The name stood for nothing before; the new file goes.
     directory.Removed(step.entry);

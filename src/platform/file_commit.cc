@@ -65,16 +65,27 @@ bool SyncFailed(int fd) {
   return fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP;
 }
 
-// A free temporary name in `directory` for an old file set aside. A file is
-// made there only to take the name; the rename or link over it is atomic.
-bool FreeName(HeldDirectory& directory, std::string* name) {
-  const int fd = MakeLockedTemporary(directory, name);
-  if (fd < 0) {
-    return false;
+}  // namespace
+
+int MoveToFreeName(int directory, const std::string& from, const std::string& to) {
+  if (renameat2(directory, from.c_str(), directory, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
   }
-  close(fd);
-  return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    return errno;
+  }
+  if (linkat(directory, from.c_str(), directory, to.c_str(), 0) != 0) {
+    return errno;
+  }
+  if (unlinkat(directory, from.c_str(), 0) != 0) {
+    const int error = errno;
+    (void)unlinkat(directory, to.c_str(), 0);
+    return error;
+  }
+  return 0;
 }
+
+namespace {
 
 // Gives the new file the old one's owner and permission bits; raises as a
 // change of the target would. A screen is never a program: the set-id bits
@@ -106,8 +117,7 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
   if (step.file == nullptr) {
     // Set aside under the name chosen for it before the journal was
     // written; a name someone took meanwhile is refused, not replaced.
-    if (renameat2(dir, entry, dir, made->aside.c_str(), RENAME_NOREPLACE) != 0) {
-      const int error = errno;
+    if (const int error = MoveToFreeName(dir, step.entry, made->aside); error != 0) {
       made->aside.clear();
       return error;
     }
@@ -118,15 +128,16 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
   }
   const char* temp = step.file->temp().c_str();
   if (!old_file) {
-    if (renameat2(dir, temp, dir, entry, RENAME_NOREPLACE) == 0) {
+    const int error = MoveToFreeName(dir, step.file->temp(), step.entry);
+    if (error == 0) {
       directory.Removed(step.file->temp());
       directory.Added(step.entry);
       step.file->MovedAway();
       made->done = Done::kCreated;
       return 0;
     }
-    if (errno != EEXIST && errno != EINVAL) {
-      return errno;
+    if (error != EEXIST) {
+      return error;
     }
     // Someone made the name meanwhile, or the file system cannot refuse to
     // replace: it is exchanged like any old file.
@@ -144,20 +155,19 @@ int Switch(const CommitStep& step, bool old_file, Made* made) {
     return errno;
   }
   // Without exchanges, the old file keeps a second name until the commit
-  // is done, and the new one goes over it in one rename.
-  if (!FreeName(directory, &made->aside)) {
-    return errno;
-  }
+  // is done, and the new one goes over it in one rename. The second name
+  // follows from the temporary's, which the journal notes: a run killed in
+  // between leaves the old file where the next run looks for it.
+  made->aside = SecondNameFor(step.file->temp());
   const char* aside = made->aside.c_str();
-  if (unlinkat(dir, aside, 0) == 0) {
-    directory.Removed(made->aside);
-  }
   if (linkat(dir, entry, dir, aside, 0) == 0) {
     directory.Added(made->aside);
   } else if (errno == ENOENT) {
     made->aside.clear();
   } else {
-    return errno;
+    const int error = errno;
+    made->aside.clear();
+    return error;
   }
   if (renameat(dir, temp, dir, entry) != 0) {
     const int error = errno;
@@ -186,7 +196,7 @@ void PutBack(const CommitStep& step, Made& made) {
       directory.Changed(step.file->temp());
       break;
     case Done::kCreated:
-      if (renameat2(dir, entry, dir, step.file->temp().c_str(), RENAME_NOREPLACE) == 0) {
+      if (MoveToFreeName(dir, step.entry, step.file->temp()) == 0) {
         directory.Removed(step.entry);
         directory.Added(step.file->temp());
         step.file->MovedBack();

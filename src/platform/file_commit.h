@@ -30,4 +30,10 @@ struct CommitStep {
 /// that the next run can put them back when this one is killed.
 void CommitSteps(const std::vector<CommitStep>& steps, class CommitJournal* journal);
 
+/// Moves `from` of the directory `directory` to `to` only where nothing
+/// stands there. A file system without RENAME_NOREPLACE gets a hard link and
+/// a removal instead, which fail the same way on a name already taken.
+/// Returns 0 or the errno that stopped it; on a failure `from` still stands.
+int MoveToFreeName(int directory, const std::string& from, const std::string& to);
+
 }  // namespace feston

@@ -243,6 +243,46 @@ class CommitTest(unittest.TestCase):
                 self.assert_next_run_ends_well(board)
         self.assertGreater(killed, len(calls) * 0.8, "the kills did not land")
 
+    def test_without_exchanges_a_killed_or_failed_commit_is_still_all_or_nothing(self):
+        # A file system whose renameat2 takes no flags (EINVAL, as some
+        # network and FUSE file systems answer): old files take a second
+        # name by a link, new ones go over them with a plain rename. A run
+        # killed or failing at each of those steps leaves a whole set.
+        no_flags = ["-e", "inject=renameat2:error=EINVAL"]
+        copy = CommitBoard()
+        self.addCleanup(copy.cleanup)
+        log = os.path.join(copy.dir, "..", os.path.basename(copy.dir) + ".strace")
+        self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
+        completed = self.traced(copy, ["-o", log, "-e", "trace=renameat2,linkat,renameat,unlinkat"] +
+                                no_flags)
+        self.assertEqual(0, completed.returncode, completed.stderr)
+        self.assertEqual(NEW, copy.screens())
+        with open(log) as f:
+            names = [found.group(1) for found in
+                     (re.search(r"\b(linkat|renameat|unlinkat)\(", line) for line in f)
+                     if found]
+        self.assertIn("linkat", names)
+        steps = []
+        for name in ("linkat", "renameat", "unlinkat"):
+            steps += [(name, when) for when in range(1, names.count(name) + 1)]
+        for name, when in steps:
+            for fault in ("signal=KILL", "error=EIO"):
+                with self.subTest(call=name, when=when, fault=fault):
+                    board = CommitBoard()
+                    self.addCleanup(board.cleanup)
+                    completed = self.traced(board, [
+                        "-o", "/dev/null", "-e", "trace=renameat2," + name] + no_flags +
+                        ["-e", "inject=%s:%s:when=%d" % (name, fault, when)])
+                    state = self.assert_whole(board)
+                    if os.path.exists(board.path(JOURNAL)):
+                        self.assertEqual(NEW if state == "new" else OLD,
+                                         self.run_without_archive(board))
+                    elif fault == "error=EIO" and completed.returncode != 0:
+                        self.assertEqual("old", state, completed.stderr)
+                    else:
+                        self.assertIn(state, ("old", "new"), "some of each, and no journal")
+                    self.assert_next_run_ends_well(board)
+
 
 class ReaderTest(unittest.TestCase):
     def test_a_reader_never_finds_a_screen_missing(self):
