@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "cli.h"
 #include "cp437_text.h"
 #include "platform/board_identity.h"
+#include "swap/target_files.h"
 
 namespace feston {
 
@@ -85,15 +85,9 @@ void CheckBoardWritable(const Settings& settings, FileSystem& files, std::vector
   };
   probe(NewFileIn(settings.target_path),
         "TARGETPATH " + SlashPath(settings.target_path) + " takes no new files", "every run ends");
-  for (int h = 1; h <= std::min(settings.target_count, kTargetCapacity); ++h) {
-    const std::string& base = settings.target_names[static_cast<std::size_t>(h)];
-    for (const auto& [written, capitals] :
-         {std::pair{settings.ansi_ext_written, settings.ansi_ext},
-          std::pair{settings.ascii_ext_written, settings.ascii_ext}}) {
-      const std::string path = settings.target_path + base + (written.empty() ? capitals : written);
-      if (files.Exists(path)) {
-        probe(path, "the target " + SlashPath(path) + " cannot be written", "every run ends");
-      }
+  for (const std::string& path : TargetFilePaths(settings)) {
+    if (files.Exists(path)) {
+      probe(path, "the target " + SlashPath(path) + " cannot be written", "every run ends");
     }
   }
   if (!settings.archive_name.empty()) {

@@ -29,4 +29,14 @@ std::string AsciiVariantName(const Settings& settings, std::string_view name) {
          WrittenAsciiExtension(settings);
 }
 
+std::vector<std::string> TargetFilePaths(const Settings& settings) {
+  std::vector<std::string> paths;
+  for (int h = 1; h <= std::min(settings.target_count, kTargetCapacity); ++h) {
+    const std::string& base = settings.target_names[static_cast<std::size_t>(h)];
+    paths.push_back(settings.target_path + base + WrittenAnsiExtension(settings));
+    paths.push_back(settings.target_path + base + WrittenAsciiExtension(settings));
+  }
+  return paths;
+}
+
 }  // namespace feston

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/types.h"
 
@@ -19,5 +20,9 @@ const std::string& WrittenAsciiExtension(const Settings& settings);
 /// The name of the ASCII variant beside the ANSI screen `name`: its last
 /// four characters swapped for the ASCII extension as FESTON.INI spells it.
 std::string AsciiVariantName(const Settings& settings, std::string_view name);
+
+/// The paths of the files a swap writes, each target's ANSI file and then
+/// its ASCII one, in TARGETPATH as FESTON.INI spells them.
+std::vector<std::string> TargetFilePaths(const Settings& settings);
 
 }  // namespace feston
